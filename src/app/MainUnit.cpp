@@ -1,0 +1,175 @@
+// The main form: creates and releases the devices and the world, pumps frames, handles
+// Esc, F12 and Alt+Enter, and shows the error display.
+#include "app/MainUnit.h"
+
+#include "platform/win/input.h"
+#include "platform/win/system.h"
+
+#include <cstdio>
+
+TBasic* Basic = nullptr;
+TDisplaySettings DisplaySettings;
+std::unique_ptr<TGxDirectDraw> Display;
+std::unique_ptr<TMainSystem> MainSystem;
+
+namespace {
+
+// Why the display could not be set up, kept past the form's life so the program can say it.
+std::string gDisplayError;
+bool gDisplayFailed = false;
+
+} // namespace
+
+void SetDefaultDisplaySettings()
+{
+    DisplaySettings.FullScreen = true;
+    DisplaySettings.Width = 800;
+    DisplaySettings.Height = 600;
+    DisplaySettings.BytesPerPixel = 2;
+    DisplaySettings.VideoMemory = true;
+    DisplaySettings.WaitVSync = false;
+    DisplaySettings.SheetName = "Parola";
+    DisplaySettings.SheetCount = 8;
+    DisplaySettings.AuxName = "Aux";
+    DisplaySettings.AuxCount = 1;
+}
+
+TBasic::TBasic()
+{
+    SetCaption("OrvoNew");
+    Color = clBtnFace;
+    OnCreate = [this](TObject* s) { FormCreate(s); };
+    OnShow = [this](TObject* s) { FormShow(s); };
+    OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnDestroy = [this](TObject* s) { FormDestroy(s); };
+    OnKeyDown = [this](TObject* s, WORD& k, TShiftState sh) { FormKeyDown(s, k, sh); };
+    OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState sh, int x, int y) { FormMouseDown(s, b, sh, x, y); };
+}
+
+void TBasic::ApplyWindowGeometry()
+{
+    if (DisplaySettings.FullScreen) {
+        SetBorderStyle(TBorderStyle::None);
+    } else {
+        SetBorderStyle(TBorderStyle::Single);
+        SetBounds(Left(), Top(), DisplaySettings.Width + kBorderWidth, DisplaySettings.Height + kBorderHeight);
+    }
+}
+
+void TBasic::SetupDisplayOrClose()
+{
+    if (Display->Setup(DisplaySettings))
+        return;
+    gDisplayFailed = true;
+    gDisplayError = Display->ErrorText;
+    Close();
+}
+
+void TBasic::FormCreate(TObject*)
+{
+    FrameCount = 0;
+    ApplyWindowGeometry();
+    Display = std::make_unique<TGxDirectDraw>(Handle(), true);
+    SetupDisplayOrClose();
+    Application.OnIdle = [this](TObject* s, bool& done) { AppIdle(s, done); };
+    Application.OnException = [this](TObject* s, const Exception& e) { AppException(s, e); };
+}
+
+void TBasic::FormShow(TObject*)
+{
+    MainSystem = std::make_unique<TMainSystem>();
+    ShowCursor(FALSE);
+}
+
+void TBasic::FormClose(TObject*, TCloseAction&)
+{
+    ShowCursor(TRUE);
+    MainSystem.reset();
+}
+
+void TBasic::FormDestroy(TObject*)
+{
+    Application.OnException = nullptr;
+    Application.OnIdle = nullptr;
+    if (Display) {
+        Display->ReleaseSurfaces();
+        Display.reset();
+    }
+}
+
+void TBasic::FormKeyDown(TObject*, WORD& key, TShiftState shift)
+{
+    if (key == VK_F12 || key == VK_ESCAPE)
+        Close();
+    if ((shift & ssAlt) && key == VK_RETURN) {
+        Display->ReleaseSurfaces();
+        DisplaySettings.FullScreen = !DisplaySettings.FullScreen;
+        SetupDisplayOrClose();
+        ApplyWindowGeometry();
+    }
+}
+
+void TBasic::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int)
+{
+    // Mouse buttons are polled by the character each frame.
+}
+
+void TBasic::AppIdle(TObject*, bool& done)
+{
+    NextFrame();
+    done = false;
+}
+
+void TBasic::NextFrame()
+{
+    ++FrameCount;
+    ReadCursor();
+    if (MainSystem)
+        MainSystem->RunFrame();
+}
+
+void TBasic::ReadCursor()
+{
+    POINT p{};
+    GetCursorPos(&p);
+    if (!DisplaySettings.FullScreen) {
+        // The shell's fixed frame sizes, not the window layer's: the view and the present
+        // rectangle use the same numbers.
+        p.x -= Left() + kBorderLeft;
+        p.y -= Top() + kBorderTop;
+    }
+    CursorPos = p;
+}
+
+void TBasic::AppException(TObject*, const Exception& error)
+{
+    MessageBeep(0);
+    Application.OnIdle = nullptr;
+    Application.OnException = nullptr;
+    if (Display) {
+        Display->ReleaseLock();
+        if (Display->DDObject)
+            Display->DDObject->FlipToGDISurface();
+    }
+    MessageBoxA(Handle(), error.what(), "OrvoNew", MB_OK | MB_ICONERROR);
+    Close();
+}
+
+int RunProgram()
+{
+    try {
+        Application.Initialize();
+        Basic = Application.CreateForm<TBasic>();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "OrvoNew: %s\n", e.what());
+        return 1;
+    }
+    Application.Run();
+    Basic = nullptr;
+    if (gDisplayFailed) {
+        // Ending without a word would leave whoever started the program guessing.
+        std::fprintf(stderr, "OrvoNew: %s\n", gDisplayError.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+// The application shell: the main form, the long-lived objects and the frame pump.
+#pragma once
+
+#include "display/DisplaySettings.h"
+#include "display/GxDirectDraw.h"
+#include "platform/win/forms.h"
+#include "world/OvMain.h"
+
+#include <memory>
+
+class TBasic : public TForm {
+public:
+    TBasic();
+
+    void FormCreate(TObject* sender);
+    void FormShow(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void FormDestroy(TObject* sender);
+    void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
+    void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void AppIdle(TObject* sender, bool& done);
+    void AppException(TObject* sender, const Exception& error);
+    void NextFrame();
+    void ReadCursor();
+
+    // Border and size for DisplaySettings.FullScreen.
+    void ApplyWindowGeometry();
+
+    bool MusicReady = false;
+
+private:
+    void SetupDisplayOrClose();
+};
+
+// Shell globals.
+extern TBasic* Basic;
+extern TDisplaySettings DisplaySettings;
+extern std::unique_ptr<TGxDirectDraw> Display;
+extern std::unique_ptr<TMainSystem> MainSystem;
+
+// Module start-up: the display settings' defaults.
+void SetDefaultDisplaySettings();
+
+// The program: initialise the application, create the main form, run the message loop.
+// Answers the process exit status.
+int RunProgram();

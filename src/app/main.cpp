@@ -1,0 +1,8 @@
+// Program entry.
+#include "app/MainUnit.h"
+
+int main()
+{
+    SetDefaultDisplaySettings();
+    return RunProgram();
+}

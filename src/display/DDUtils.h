@@ -1,0 +1,27 @@
+// Bitmaps into DirectDraw surfaces: loading, reloading after loss, and the 8-bit palette.
+#pragma once
+
+#include "platform/ddraw/ddraw.h"
+
+#include <string>
+
+// A new off-screen surface holding the bitmap Name (file Name.BMP, then Name.DAT, then the
+// resource Name), scaled to DX x DY; empty when no bitmap loads. An empty name makes a blank
+// DX x DY surface.
+void LoadBitmapSurface(IDirectDraw7* directDraw, const std::string& name, int dx, int dy, bool systemMemory,
+                       ComPtr<IDirectDrawSurface7>& surface);
+
+// Puts the bitmap back into an existing surface (resource Name first, then Name.BMP);
+// leaves the surface as it is when neither loads.
+void ReloadBitmapSurface(IDirectDrawSurface7* surface, const std::string& name);
+
+// Stretches the rectangle (X, Y, DX, DY) of the bitmap over the whole surface; 0 for DX or
+// DY means the bitmap's own width or height.
+void CopyBitmapToSurface(IDirectDrawSurface7* surface, HBITMAP bitmap, int x, int y, int dx, int dy);
+
+// A 256-entry palette: a 3-3-2 colour cube overlaid with the colour table of the bitmap
+// Name (resource first, then Name.BMP). A missing file raises EInOutError.
+void LoadPalette(IDirectDraw7* directDraw, const std::string& name, ComPtr<IDirectDrawPalette>& palette);
+
+// The 3-3-2 cube entry for index i (red and green 3 bits, blue 2 bits, scaled to 0..255).
+PALETTEENTRY CubeEntry(int index);

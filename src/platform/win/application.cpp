@@ -1,0 +1,216 @@
+// The application object: message loop with idle turns, event delivery, exception handling.
+#include "platform/win/forms.h"
+#include "platform/win/key_mapping.h"
+#include "platform/win/native_window.h"
+#include "platform/win/sdl_session.h"
+#include "platform/win/system.h"
+#include "platform/win/window_object.h"
+#include "platform/letterbox.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <climits>
+
+TApplication Application;
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication()
+{
+    // Forms still alive at exit (no Run) go without their OnDestroy: the handlers may refer
+    // to globals that are already gone.
+    forms_.clear();
+}
+
+void TApplication::Initialize()
+{
+    if (!platform::EnsureVideo())
+        throw Exception(std::string("Cannot start the video system: ") + SDL_GetError());
+}
+
+void TApplication::AdoptForm(std::unique_ptr<TForm> form)
+{
+    TForm* raw = form.get();
+    forms_.push_back(std::move(form));
+    raw->DoCreate();
+}
+
+std::string TApplication::ExeName() const
+{
+    char path[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0)
+        return {};
+    return std::string(path, std::size_t(n));
+}
+
+std::string TApplication::ExeDir() const
+{
+    std::string name = ExeName();
+    auto slash = name.rfind('/');
+    return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
+}
+
+void TApplication::HandleException(TObject* sender)
+{
+    auto report = [&](const Exception& error) {
+        if (OnException) {
+            // A copy: the handler may remove itself while it runs.
+            auto handler = OnException;
+            try {
+                handler(sender, error);
+                return;
+            } catch (...) {
+                // A failure inside the handler falls through to the default report.
+            }
+        }
+        MessageBoxA(MainForm() ? MainForm()->Handle() : nullptr, error.what(), "OrvoNew", MB_OK | MB_ICONERROR);
+    };
+    try {
+        throw;
+    } catch (const Exception& e) {
+        report(e);
+    } catch (const std::exception& e) {
+        report(Exception(e.what()));
+    } catch (...) {
+        report(Exception("Unknown error"));
+    }
+}
+
+namespace {
+
+TForm* FormOf(Uint32 windowId)
+{
+    WindowObject* w = platform::WindowFromId(windowId);
+    return w ? w->form : nullptr;
+}
+
+POINT ClientPointOf(WindowObject* window, int x, int y)
+{
+    if (window && window->exclusive) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window->sdl, &ww, &wh);
+        RECT box = platform::LetterboxRect(ww, wh, window->logical.cx, window->logical.cy);
+        if (box.Width() > 0 && box.Height() > 0)
+            return {LONG((long long)(x - box.left) * window->logical.cx / box.Width()),
+                    LONG((long long)(y - box.top) * window->logical.cy / box.Height())};
+    }
+    return {x, y};
+}
+
+void DeliverWindowEvent(const SDL_WindowEvent& e)
+{
+    WindowObject* window = platform::WindowFromId(e.windowID);
+    if (!window)
+        return;
+    switch (e.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        if (window->form)
+            window->form->Close();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: platform::SetWindowFocus(window, true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: platform::SetWindowFocus(window, false); break;
+    case SDL_WINDOWEVENT_MINIMIZED: platform::SetWindowMinimised(window, true); break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: platform::SetWindowMinimised(window, false); break;
+    case SDL_WINDOWEVENT_MOVED:
+        if (window->form)
+            window->form->WindowMoved(e.data1, e.data2);
+        break;
+    default: break;
+    }
+}
+
+} // namespace
+
+bool TApplication::DispatchOneEvent(bool wait)
+{
+    SDL_Event e;
+    int got = wait ? SDL_WaitEventTimeout(&e, 50) : SDL_PollEvent(&e);
+    if (!got)
+        return false;
+    try {
+        switch (e.type) {
+        case SDL_QUIT:
+            if (MainForm())
+                MainForm()->Close();
+            break;
+        case SDL_WINDOWEVENT: DeliverWindowEvent(e.window); break;
+        case SDL_KEYDOWN: {
+            WORD key = platform::VirtualKeyOf(e.key.keysym.sym);
+            TForm* form = FormOf(e.key.windowID);
+            if (!form)
+                form = MainForm();
+            if (key && form)
+                form->DoKeyDown(key, platform::ShiftStateOf(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr)));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN: {
+            TForm* form = FormOf(e.button.windowID);
+            if (!form)
+                break;
+            TMouseButton button = e.button.button == SDL_BUTTON_RIGHT    ? TMouseButton::Right
+                                  : e.button.button == SDL_BUTTON_MIDDLE ? TMouseButton::Middle
+                                                                         : TMouseButton::Left;
+            POINT p = ClientPointOf(form->Handle(), e.button.x, e.button.y);
+            form->DoMouseDown(button, platform::ShiftStateOf(SDL_GetModState(), SDL_GetMouseState(nullptr, nullptr)),
+                              p.x, p.y);
+            break;
+        }
+        default: break;
+        }
+    } catch (...) {
+        HandleException(this);
+    }
+    return true;
+}
+
+void TApplication::ProcessMessages()
+{
+    while (DispatchOneEvent(false)) {
+    }
+}
+
+void TApplication::Run()
+{
+    TForm* main = MainForm();
+    if (main && !terminated_) {
+        try {
+            main->Show();
+        } catch (...) {
+            HandleException(this);
+        }
+    }
+    while (main && !terminated_) {
+        if (DispatchOneEvent(false))
+            continue;
+        bool done = true;
+        if (OnIdle) {
+            auto idle = OnIdle;
+            try {
+                idle(this, done);
+            } catch (...) {
+                HandleException(this);
+            }
+        }
+        if (done && !terminated_)
+            DispatchOneEvent(true);
+    }
+    DestroyForms();
+}
+
+void TApplication::DestroyForms()
+{
+    // Newest first, the main form last, as the window layer frees its forms.
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it)
+        (*it)->DoDestroy();
+    while (!forms_.empty())
+        forms_.pop_back();
+}
+
+void ShowMessage(const std::string& text)
+{
+    TForm* main = Application.MainForm();
+    MessageBoxA(main ? main->Handle() : nullptr, text.c_str(), "OrvoNew", MB_OK);
+}

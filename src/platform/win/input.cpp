@@ -1,0 +1,129 @@
+// Polled input: cursor position in screen (or logical full-screen) coordinates, key state,
+// and the cursor's display counter.
+#include "platform/win/input.h"
+
+#include "platform/letterbox.h"
+#include "platform/win/key_mapping.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+
+#include <SDL.h>
+
+#include <array>
+
+namespace {
+
+struct ScriptedInput {
+    bool enabled = false;
+    POINT cursor{};
+    std::array<bool, 256> keys{};
+};
+
+ScriptedInput& Scripted()
+{
+    static ScriptedInput input;
+    return input;
+}
+
+int gCursorCount = 0;
+
+} // namespace
+
+BOOL GetCursorPos(POINT* point)
+{
+    if (!point)
+        return FALSE;
+    if (Scripted().enabled) {
+        *point = Scripted().cursor;
+        return TRUE;
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        *point = {};
+        return FALSE;
+    }
+    WindowObject* window = platform::PointerWindow();
+    int x = 0, y = 0;
+    if (window && window->exclusive) {
+        // The window covers the display and shows the logical screen inside a letterbox:
+        // answer in logical pixels, unclamped (the bars lie outside 0..size-1).
+        SDL_GetMouseState(&x, &y);
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window->sdl, &ww, &wh);
+        RECT box = platform::LetterboxRect(ww, wh, window->logical.cx, window->logical.cy);
+        if (box.Width() > 0 && box.Height() > 0) {
+            x = int((long long)(x - box.left) * window->logical.cx / box.Width());
+            y = int((long long)(y - box.top) * window->logical.cy / box.Height());
+        }
+        *point = {x, y};
+        return TRUE;
+    }
+    if (window && SDL_GetMouseFocus() == window->sdl) {
+        // Inside our window: its own mouse state is always fresh; the global state can
+        // lag behind under some window systems.
+        SDL_GetMouseState(&x, &y);
+        POINT origin = platform::ClientOrigin(window);
+        *point = {origin.x + x, origin.y + y};
+        return TRUE;
+    }
+    SDL_GetGlobalMouseState(&x, &y);
+    *point = {x, y};
+    return TRUE;
+}
+
+SHORT GetAsyncKeyState(int virtualKey)
+{
+    constexpr SHORT kDown = SHORT(0x8000);
+    if (virtualKey < 0 || virtualKey > 255)
+        return 0;
+    if (Scripted().enabled)
+        return Scripted().keys[std::size_t(virtualKey)] ? kDown : 0;
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return 0;
+    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    switch (virtualKey) {
+    case VK_LBUTTON: return (buttons & SDL_BUTTON_LMASK) ? kDown : 0;
+    case VK_RBUTTON: return (buttons & SDL_BUTTON_RMASK) ? kDown : 0;
+    case VK_MBUTTON: return (buttons & SDL_BUTTON_MMASK) ? kDown : 0;
+    default: break;
+    }
+    SDL_Scancode codes[2];
+    int count = platform::ScancodesOf(virtualKey, codes);
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    for (int i = 0; i < count; ++i)
+        if (state[codes[i]])
+            return kDown;
+    return 0;
+}
+
+int ShowCursor(BOOL show)
+{
+    gCursorCount += show ? 1 : -1;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(gCursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    return gCursorCount;
+}
+
+namespace platform::testing {
+
+void UseScriptedInput(bool enabled)
+{
+    Scripted().enabled = enabled;
+}
+
+void SetScriptedCursor(POINT screenPoint)
+{
+    Scripted().cursor = screenPoint;
+}
+
+void SetScriptedKey(int virtualKey, bool down)
+{
+    if (virtualKey >= 0 && virtualKey <= 255)
+        Scripted().keys[std::size_t(virtualKey)] = down;
+}
+
+void ReleaseAllScriptedKeys()
+{
+    Scripted().keys.fill(false);
+}
+
+} // namespace platform::testing

@@ -1,0 +1,26 @@
+// Polled input and the system cursor: cursor position, key state, cursor visibility.
+#pragma once
+
+#include "platform/types.h"
+#include "platform/win/keys.h"
+
+// The pointer in screen coordinates. In exclusive full screen the screen is the logical
+// display (for instance 800 x 600), whatever real mode or window size shows it.
+BOOL GetCursorPos(POINT* point);
+
+// High bit set while the key or mouse button is down.
+SHORT GetAsyncKeyState(int virtualKey);
+
+// Display counter: the cursor shows while the count is 0 or more. Answers the new count.
+int ShowCursor(BOOL show);
+
+namespace platform::testing {
+
+// Makes GetCursorPos and GetAsyncKeyState answer from a table that tests fill, so frames
+// run headless and deterministic. Disabling returns to the real devices.
+void UseScriptedInput(bool enabled);
+void SetScriptedCursor(POINT screenPoint);
+void SetScriptedKey(int virtualKey, bool down);
+void ReleaseAllScriptedKeys();
+
+} // namespace platform::testing

@@ -1,0 +1,158 @@
+// The SDL window behind each HWND: registry, activity, exclusive screen.
+#include "platform/win/native_window.h"
+
+#include "platform/win/forms.h"
+#include "platform/win/window_object.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+std::vector<WindowObject*>& Windows()
+{
+    static std::vector<WindowObject*> windows;
+    return windows;
+}
+
+void Notify(WindowObject* window, bool wasActive)
+{
+    bool active = window->Active();
+    if (active == wasActive)
+        return;
+    // Copy: a listener may remove itself while being told.
+    auto listeners = window->listeners;
+    for (auto& [id, listener] : listeners)
+        listener(active);
+}
+
+} // namespace
+
+WindowObject* WindowFromId(Uint32 windowId)
+{
+    for (WindowObject* w : Windows())
+        if (w->sdl && SDL_GetWindowID(w->sdl) == windowId)
+            return w;
+    return nullptr;
+}
+
+void RegisterWindow(WindowObject* window)
+{
+    Windows().push_back(window);
+}
+
+void UnregisterWindow(WindowObject* window)
+{
+    auto& windows = Windows();
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
+
+void SetWindowFocus(WindowObject* window, bool focused)
+{
+    bool was = window->Active();
+    window->focused = focused;
+    Notify(window, was);
+}
+
+void SetWindowMinimised(WindowObject* window, bool minimised)
+{
+    bool was = window->Active();
+    window->minimised = minimised;
+    Notify(window, was);
+}
+
+WindowObject* PointerWindow()
+{
+    SDL_Window* focus = SDL_GetMouseFocus();
+    for (WindowObject* w : Windows())
+        if (focus && w->sdl == focus)
+            return w;
+    return Windows().empty() ? nullptr : Windows().front();
+}
+
+SDL_Window* SdlWindowOf(HWND window)
+{
+    auto& windows = Windows();
+    if (!window || std::find(windows.begin(), windows.end(), window) == windows.end())
+        return nullptr;
+    return window->sdl;
+}
+
+void SetExclusiveScreen(HWND window, int width, int height)
+{
+    SDL_Window* sdl = SdlWindowOf(window);
+    if (!sdl)
+        return;
+    if (width > 0 && height > 0) {
+        window->exclusive = true;
+        window->logical = {width, height};
+        // A real mode change when the display offers one close to the wanted size;
+        // otherwise cover the desktop and letterbox the logical screen in it.
+        SDL_DisplayMode wanted{SDL_PIXELFORMAT_RGB565, width, height, 0, nullptr};
+        SDL_DisplayMode closest{};
+        int display = std::max(0, SDL_GetWindowDisplayIndex(sdl));
+        bool haveMode = SDL_GetClosestDisplayMode(display, &wanted, &closest) != nullptr;
+        if (haveMode && closest.w >= width && closest.h >= height && SDL_SetWindowDisplayMode(sdl, &closest) == 0 &&
+            SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN) == 0)
+            return;
+        SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    if (!window->exclusive)
+        return;
+    window->exclusive = false;
+    window->logical = {};
+    SDL_SetWindowFullscreen(sdl, 0);
+    // Back in a frame: the form puts its remembered bounds and border back.
+    if (window->form)
+        window->form->SetBounds(window->form->Left(), window->form->Top(), window->form->Width(),
+                                window->form->Height());
+}
+
+bool IsExclusiveScreen(HWND window)
+{
+    return SdlWindowOf(window) && window->exclusive;
+}
+
+SIZE ExclusiveScreenSize(HWND window)
+{
+    return IsExclusiveScreen(window) ? window->logical : SIZE{};
+}
+
+bool IsWindowActive(HWND window)
+{
+    return SdlWindowOf(window) && window->Active();
+}
+
+int AddActivationListener(HWND window, std::function<void(bool active)> listener)
+{
+    if (!SdlWindowOf(window))
+        return 0;
+    int id = window->nextListenerId++;
+    window->listeners.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void RemoveActivationListener(HWND window, int id)
+{
+    if (!SdlWindowOf(window))
+        return;
+    auto& l = window->listeners;
+    l.erase(std::remove_if(l.begin(), l.end(), [id](const auto& entry) { return entry.first == id; }), l.end());
+}
+
+POINT ClientOrigin(HWND window)
+{
+    SDL_Window* sdl = SdlWindowOf(window);
+    if (!sdl)
+        return {};
+    if (window->exclusive)
+        return {0, 0};
+    if (window->form)
+        return window->form->ClientOrigin();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(sdl, &x, &y);
+    return {x, y};
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+// Small system services: the multimedia timer, the beep, message boxes, text conversion.
+#pragma once
+
+#include "platform/types.h"
+
+#include <functional>
+#include <string>
+
+// Milliseconds since an arbitrary start, wrapping at 2^32.
+DWORD timeGetTime();
+
+constexpr UINT MB_OK = 0x0;
+constexpr UINT MB_ICONERROR = 0x10;
+constexpr UINT MB_ICONWARNING = 0x30;
+constexpr UINT MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+
+// A modal message box with one OK button; answers IDOK. Without a display the message goes
+// to standard error.
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
+
+// A short tone through the audio output, or nothing when there is none.
+BOOL MessageBeep(UINT type);
+
+constexpr UINT CP_ACP = 0;
+constexpr UINT CP_UTF8 = 65001;
+using WCHAR = char16_t;
+// Multi-byte (UTF-8) text to UTF-16. A length of -1 includes the terminating zero. With a
+// zero-sized output, answers the length needed; 0 on failure (output too small).
+int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length, WCHAR* wide, int wideLength);
+
+namespace platform::testing {
+
+// Replaces the clock that timeGetTime reads (null restores the real one).
+void SetClock(std::function<DWORD()> clock);
+// Receives message boxes instead of the screen (null restores the real ones).
+void SetMessageBoxHandler(std::function<int(const std::string& text, const std::string& caption, UINT type)> handler);
+
+} // namespace platform::testing

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the unit and integration tests
+# (Release, g++), the same tests and the fuzzers' seed corpora under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang), and the on-screen check under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")"
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+echo "== Release build and tests"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Sanitizer build (ASan + UBSan) and fuzz corpora"
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DORVO_SANITIZE=ON -DORVO_FUZZ=ON -DORVO_BENCH=OFF -DORVO_APP=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== On-screen check under Xvfb"
+./scripts/screen-check.sh build
+
+if [ "${CI:-}" = "true" ] && [ -n "$(git status --porcelain 2>/dev/null)" ]; then
+  echo "The build changed tracked files:"; git status --porcelain; exit 1
+fi
+echo "All tests passed."
