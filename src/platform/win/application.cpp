@@ -207,6 +207,8 @@ void TApplication::DestroyForms()
         (*it)->DoDestroy();
     while (!forms_.empty())
         forms_.pop_back();
+    // The next main form (tests make several in one process) starts a new loop.
+    terminated_ = false;
 }
 
 void ShowMessage(const std::string& text)

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Runs the on-screen check under Xvfb with openbox: the display comes up in a window, a frame
+# with a tile sheet and the frame-rate text is presented, and a screenshot of the screen must
+# show the back buffer at the client area the window layer reported.
+set -euo pipefail
+build=${1:-build}
+check="$build/orvo_screen_check"
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 50))
+cleanup() {
+  [ -n "${check_pid:-}" ] && kill "$check_pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+
+DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$check" "$work/expected.ppm" 25 >"$work/out.txt" 2>"$work/err.txt" &
+check_pid=$!
+for _ in $(seq 100); do grep -q ready "$work/out.txt" 2>/dev/null && break; sleep 0.1; done
+if ! grep -q ready "$work/out.txt"; then
+  echo "screen check: the program did not come up"; cat "$work/err.txt"; exit 1
+fi
+read -r _ ox oy bpp <"$work/out.txt"
+sleep 0.5
+
+# Where the X server really put the client area.
+geometry=$(DISPLAY=$display xwininfo -name "OrvoNew screen check")
+ax=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+ay=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+if [ "$ax" != "$ox" ] || [ "$ay" != "$oy" ]; then
+  echo "screen check: the layer reports the client area at ($ox, $oy), the X server has it at ($ax, $ay)"; exit 1
+fi
+
+DISPLAY=$display import -window root "$work/screen.png"
+convert "$work/screen.png" -crop "800x600+$ax+$ay" +repage "$work/client.png"
+# Count the pixels that differ by more than a small tolerance (none should).
+diff=$(compare -metric AE -fuzz 3% "$work/client.png" "$work/expected.ppm" null: 2>&1 || true)
+echo "screen check: client area at ($ax, $ay), $bpp bytes per pixel, $diff differing pixels"
+if ! [[ "$diff" =~ ^[0-9]+$ ]] || [ "$diff" -gt 0 ]; then
+  cp "$work/client.png" /tmp/screen-check-client.png 2>/dev/null || true
+  echo "screen check: the window does not show the presented frame"; exit 1
+fi
+# The frame-rate text (pink on white) must be in the top-left corner of what was presented.
+pink=$(convert "$work/client.png" -crop 80x20+0+0 +repage -fuzz 12% -fill black +opaque "rgb(255,50,100)" -format "%[fx:mean*w*h>0?1:0]" info:)
+if [ "$pink" != "1" ]; then
+  echo "screen check: no frame-rate text in the top-left corner"; exit 1
+fi
+echo "screen check: passed"
