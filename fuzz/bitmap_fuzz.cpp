@@ -1,0 +1,73 @@
+// libFuzzer target: outside bytes through the bitmap loader, GetObjectA and stretch copies.
+#include "platform/gdi/bitmap_loader.h"
+#include "platform/gdi/gdi_internal.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kDestWidth = 37;
+constexpr int kDestHeight = 23;
+
+int TailValue(const std::uint8_t* data, std::size_t size, int index)
+{
+    std::int16_t value = 0;
+    std::memcpy(&value, data + size - 16 + 2 * index, 2);
+    return value;
+}
+
+void Exercise(HBITMAP bitmap, const std::uint8_t* data, std::size_t size)
+{
+    BITMAP bm;
+    if (GetObjectA(bitmap, sizeof(bm), &bm) != int(sizeof(bm)))
+        __builtin_trap();
+    // Touch both ends of the pixels GetObjectA describes; the sanitizer checks the rest.
+    const auto* bits = static_cast<const volatile std::uint8_t*>(bm.bmBits);
+    (void)bits[0];
+    (void)bits[std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight) - 1];
+
+    HDC memory = CreateCompatibleDC(nullptr);
+    SelectObject(memory, bitmap);
+    std::vector<std::uint16_t> surface(kDestWidth * kDestHeight);
+    platform::PixelView view{reinterpret_cast<std::uint8_t*>(surface.data()),
+                             kDestWidth,
+                             kDestHeight,
+                             kDestWidth * 2,
+                             platform::PixelLayout::Rgb565(),
+                             nullptr};
+    HDC dest = platform::CreatePixelDC(view);
+    StretchBlt(dest, 0, 0, kDestWidth, kDestHeight, memory, 0, 0, bm.bmWidth, bm.bmHeight, SRCCOPY);
+    if (size >= 16) {
+        // Rectangles from the file's last bytes, as they are and pushed out to the extremes.
+        int v[8];
+        for (int i = 0; i < 8; ++i)
+            v[i] = TailValue(data, size, i);
+        StretchBlt(dest, v[0], v[1], v[2], v[3], memory, v[4], v[5], v[6], v[7], SRCCOPY);
+        StretchBlt(dest, v[0] * 65536, v[1], v[2] * 65536, v[3], memory, v[4], v[5] * 65536, v[6], v[7] * 65536,
+                   SRCCOPY);
+    }
+    DeleteDC(dest);
+    DeleteDC(memory);
+    // Once its context is gone the bitmap must be free to delete.
+    if (!DeleteObject(bitmap))
+        __builtin_trap();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // The scale request comes from the length, so that seeds stay plain bitmap files.
+    const int cx = size % 4 == 1 ? int(size % 29) + 1 : 0;
+    const int cy = size % 4 == 1 ? int(size % 17) + 1 : 0;
+    if (HBITMAP bitmap = platform::LoadBitmapFromMemory(data, size, cx, cy))
+        Exercise(bitmap, data, size);
+    // The same bytes past a file header, read as a bitmap resource would be.
+    if (size > 14) {
+        if (HBITMAP bitmap = platform::LoadBitmapFromResourceBytes(data + 14, size - 14, cx, cy))
+            Exercise(bitmap, data, size);
+    }
+    return 0;
+}

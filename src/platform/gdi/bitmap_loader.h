@@ -1,0 +1,18 @@
+// Platform-private: bitmaps from bytes in memory, the parsing behind LoadImageA.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstddef>
+
+namespace platform {
+
+// A BMP file's bytes as a DIB section of the file's own depth (1- and 4-bit pictures become
+// 8-bit with their colour table). Non-zero cx/cy scale the picture to that size. Null for
+// anything malformed, truncated or too large.
+HBITMAP LoadBitmapFromMemory(const void* bytes, std::size_t size, int cx, int cy);
+
+// The same for a bitmap resource: a BMP file without its 14-byte file header.
+HBITMAP LoadBitmapFromResourceBytes(const void* bytes, std::size_t size, int cx, int cy);
+
+} // namespace platform
