@@ -41,11 +41,14 @@ fi
 
 DISPLAY=$display import -window root "$work/screen.png"
 convert "$work/screen.png" -crop "800x600+$ax+$ay" +repage "$work/client.png"
-# Count the pixels that differ by more than a small tolerance (none should).
-diff=$(compare -metric AE -fuzz 3% "$work/client.png" "$work/expected.ppm" null: 2>&1 || true)
+# Count the pixels that differ by more than a small tolerance (none should). The readout's
+# digits change from frame to frame, so its corner is checked on its own below.
+convert "$work/client.png" -crop 800x576+0+24 +repage "$work/client-body.png"
+convert "$work/expected.ppm" -crop 800x576+0+24 +repage "$work/expected-body.png"
+diff=$(compare -metric AE -fuzz 3% "$work/client-body.png" "$work/expected-body.png" null: 2>&1 || true)
 echo "screen check: client area at ($ax, $ay), $bpp bytes per pixel, $diff differing pixels"
 if ! [[ "$diff" =~ ^[0-9]+$ ]] || [ "$diff" -gt 0 ]; then
-  cp "$work/client.png" /tmp/screen-check-client.png 2>/dev/null || true
+  cp "$work/client.png" "${TMPDIR:-/tmp}/screen-check-client.png" 2>/dev/null || true
   echo "screen check: the window does not show the presented frame"; exit 1
 fi
 # The frame-rate text (pink on white) must be in the top-left corner of what was presented.

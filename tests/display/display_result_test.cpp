@@ -21,7 +21,9 @@ TEST_F(DisplayTest, CheckResultDecidesWhetherToCallAgain)
     EXPECT_FALSE(device->CheckResult(DDERR_WASSTILLDRAWING));
     EXPECT_TRUE(device->CheckResult(DDERR_GENERIC));
     EXPECT_TRUE(device->CheckResult(DDERR_INVALIDRECT));
+    hooks::LoseSurfaces(device->DDObject.Get());
     EXPECT_FALSE(device->CheckResult(DDERR_SURFACELOST)) << "restoring works: call again";
+    hooks::LoseSurfaces(device->DDObject.Get());
     hooks::SetRestoreBlocked(device->DDObject.Get(), true);
     EXPECT_TRUE(device->CheckResult(DDERR_SURFACELOST)) << "restoring fails: give the call up";
 }
@@ -91,10 +93,14 @@ TEST_F(DisplayTest, WindowModeRestoresTheBackBufferToo)
     TDisplaySettings s = Settings(false);
     s.VideoMemory = true;
     ASSERT_TRUE(device->Setup(s));
+    hooks::LoseSurfaces(device->DDObject.Get());
     hooks::SetRestoreBlocked(device->DDObject.Get(), true);
     EXPECT_NE(device->RestoreSurfaces(), DD_OK);
+    EXPECT_EQ(device->BackBuffer->IsLost(), DDERR_SURFACELOST);
     hooks::SetRestoreBlocked(device->DDObject.Get(), false);
     EXPECT_EQ(device->RestoreSurfaces(), DD_OK);
+    EXPECT_EQ(device->BackBuffer->IsLost(), DD_OK);
+    EXPECT_EQ(device->Sheets[8]->IsLost(), DD_OK);
 }
 
 class PresentTest : public DisplayTest {

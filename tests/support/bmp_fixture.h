@@ -68,9 +68,9 @@ inline std::vector<std::uint8_t> FileBytes(const Bmp& bmp)
     f.bfType = 0x4D42;
     f.bfSize = DWORD(sizeof(f) + body.size());
     f.bfOffBits = DWORD(sizeof(f) + 40 + 4 * bmp.colours.size());
-    std::vector<std::uint8_t> out(sizeof(f));
+    std::vector<std::uint8_t> out(sizeof(f) + body.size());
     std::memcpy(out.data(), &f, sizeof(f));
-    out.insert(out.end(), body.begin(), body.end());
+    std::memcpy(out.data() + sizeof(f), body.data(), body.size());
     return out;
 }
 
