@@ -5,7 +5,10 @@
 #include "platform/types.h"
 
 // ---- result codes -------------------------------------------------------------------------
-constexpr HRESULT MakeDDResult(DWORD code) { return HRESULT(0x88760000u + code); }
+constexpr HRESULT MakeDDResult(DWORD code)
+{
+    return HRESULT(0x88760000u + code);
+}
 
 constexpr HRESULT DD_OK = 0;
 constexpr HRESULT DD_FALSE = S_FALSE;
@@ -170,8 +173,7 @@ struct IDirectDrawPalette : IUnknown {
 
 struct IDirectDraw7 : IUnknown {
     virtual HRESULT SetCooperativeLevel(HWND window, DWORD flags) = 0;
-    virtual HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate,
-                                   DWORD flags) = 0;
+    virtual HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bitsPerPixel, DWORD refreshRate, DWORD flags) = 0;
     virtual HRESULT RestoreDisplayMode() = 0;
     virtual HRESULT CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** surface, IUnknown* outer) = 0;
     virtual HRESULT CreateClipper(DWORD flags, IDirectDrawClipper** clipper, IUnknown* outer) = 0;

@@ -1,0 +1,185 @@
+// Shows surface pixels in an SDL window: through an accelerated renderer's streaming
+// texture when there is one, else straight into the window's own surface.
+#include "platform/ddraw/presenter.h"
+
+#include "platform/ddraw/display_info.h"
+#include "platform/ddraw/row_converter.h"
+#include "platform/letterbox.h"
+#include "platform/win/native_window.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+namespace platform::ddraw {
+namespace {
+
+// SDL's name for a layout, so the renderer converts (or the GPU samples) our pixels as
+// they are. Zero when SDL has none (palettised or unusual masks).
+Uint32 SdlFormatOf(const PixelLayout& layout)
+{
+    if (layout.IsPalettised())
+        return SDL_PIXELFORMAT_UNKNOWN;
+    return SDL_MasksToPixelFormatEnum(layout.bitsPerPixel, layout.redMask, layout.greenMask, layout.blueMask,
+                                      layout.alphaMask);
+}
+
+// Palettised or unusual layouts go through RGB once, into `buffer`.
+PixelView AsXrgb(const PixelView& picture, std::vector<std::uint32_t>& buffer)
+{
+    buffer.resize(std::size_t(picture.width) * std::size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            buffer[std::size_t(y) * std::size_t(picture.width) + std::size_t(x)] = ReadRgb(picture, x, y);
+    return {reinterpret_cast<std::uint8_t*>(buffer.data()),
+            picture.width,
+            picture.height,
+            std::ptrdiff_t(picture.width) * 4,
+            PixelLayout::Xrgb8888(),
+            nullptr};
+}
+
+} // namespace
+
+Presenter::~Presenter()
+{
+    Unbind();
+}
+
+void Presenter::Unbind()
+{
+    // SDL frees a window's renderer with the window; only touch ours while it lives.
+    SDL_Window* window = windowId_ ? SDL_GetWindowFromID(windowId_) : nullptr;
+    if (window && renderer_ && SDL_GetRenderer(window) == renderer_) {
+        if (texture_)
+            SDL_DestroyTexture(texture_);
+        if (ownsRenderer_)
+            SDL_DestroyRenderer(renderer_);
+    }
+    windowId_ = 0;
+    renderer_ = nullptr;
+    ownsRenderer_ = false;
+    texture_ = nullptr;
+    textureFormat_ = 0;
+    textureWidth_ = textureHeight_ = 0;
+}
+
+bool Presenter::Bind(SDL_Window* sdl)
+{
+    const Uint32 id = SDL_GetWindowID(sdl);
+    if (id == windowId_ && SDL_GetRenderer(sdl) == renderer_)
+        return true;
+    Unbind();
+    windowId_ = id;
+    renderer_ = SDL_GetRenderer(sdl);
+    if (!renderer_) {
+        // Only an accelerated renderer pays: SDL's software renderer would copy our
+        // pixels twice more on their way into the window surface we can fill ourselves.
+        renderer_ = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_ACCELERATED);
+        ownsRenderer_ = renderer_ != nullptr;
+    }
+    return true;
+}
+
+bool Presenter::PrepareTexture(std::uint32_t format, int width, int height)
+{
+    if (texture_ && format == textureFormat_ && width == textureWidth_ && height == textureHeight_)
+        return true;
+    if (texture_)
+        SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    textureFormat_ = texture_ ? format : 0;
+    textureWidth_ = width;
+    textureHeight_ = height;
+    return texture_ != nullptr;
+}
+
+bool Presenter::Upload(const PixelView& picture)
+{
+    PixelView source = picture;
+    Uint32 format = SdlFormatOf(picture.layout);
+    if (format == SDL_PIXELFORMAT_UNKNOWN) {
+        source = AsXrgb(picture, converted_);
+        format = SDL_PIXELFORMAT_RGB888;
+    }
+    if (!PrepareTexture(format, source.width, source.height))
+        return false;
+    return SDL_UpdateTexture(texture_, nullptr, source.rows, int(source.pitch)) == 0;
+}
+
+void Presenter::ShowWithRenderer(const PixelView& picture, bool letterbox)
+{
+    if (!Upload(picture))
+        return;
+    if (letterbox) {
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+        const RECT box = LetterboxRect(outW, outH, picture.width, picture.height);
+        const SDL_Rect dest{box.left, box.top, box.Width(), box.Height()};
+        if (box.Width() != outW || box.Height() != outH) {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+        }
+        SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+    } else {
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer_);
+}
+
+void Presenter::ShowInWindowSurface(SDL_Window* window, const PixelView& picture, bool letterbox)
+{
+    SDL_Surface* screen = SDL_GetWindowSurface(window);
+    if (!screen)
+        return;
+    const RECT box = letterbox ? LetterboxRect(screen->w, screen->h, picture.width, picture.height)
+                               : RECT{0, 0, screen->w, screen->h};
+    if (box.Width() != screen->w || box.Height() != screen->h)
+        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    PixelLayout screenLayout;
+    const bool known = LayoutOfSdlFormat(screen->format->format, screenLayout);
+    const bool sameSize = box.Width() == picture.width && box.Height() == picture.height;
+    const RowConverter* converter =
+        known && sameSize ? RowConverter::Find(picture.layout, screenLayout, picture.palette) : nullptr;
+    if (sameSize && known && (converter || screenLayout == picture.layout) && !SDL_MUSTLOCK(screen)) {
+        // The common case, one pass: our pixels converted (or copied) into the window.
+        const int bytes = screenLayout.BytesPerPixel();
+        for (int y = 0; y < picture.height; ++y) {
+            auto* out = static_cast<std::uint8_t*>(screen->pixels) + std::ptrdiff_t(box.top + y) * screen->pitch +
+                        std::ptrdiff_t(box.left) * bytes;
+            if (converter)
+                converter->Convert(out, picture.Row(y), picture.width);
+            else
+                std::memcpy(out, picture.Row(y), std::size_t(picture.width) * std::size_t(bytes));
+        }
+    } else {
+        // Scaling or unusual formats: SDL's own blitter over a surface wrapping our pixels.
+        PixelView source = picture;
+        Uint32 format = SdlFormatOf(picture.layout);
+        if (format == SDL_PIXELFORMAT_UNKNOWN) {
+            source = AsXrgb(picture, converted_);
+            format = SDL_PIXELFORMAT_RGB888;
+        }
+        SDL_Surface* wrapper = SDL_CreateRGBSurfaceWithFormatFrom(source.rows, source.width, source.height,
+                                                                  SDL_BITSPERPIXEL(format), int(source.pitch), format);
+        if (!wrapper)
+            return;
+        SDL_Rect dest{box.left, box.top, box.Width(), box.Height()};
+        SDL_BlitScaled(wrapper, nullptr, screen, &dest);
+        SDL_FreeSurface(wrapper);
+    }
+    SDL_UpdateWindowSurface(window);
+}
+
+void Presenter::Show(HWND window, const PixelView& picture, bool letterbox)
+{
+    SDL_Window* sdl = SdlWindowOf(window);
+    if (!sdl || !picture.rows || picture.width <= 0 || picture.height <= 0 || !Bind(sdl))
+        return;
+    if (renderer_)
+        ShowWithRenderer(picture, letterbox);
+    else
+        ShowInWindowSurface(sdl, picture, letterbox);
+}
+
+} // namespace platform::ddraw

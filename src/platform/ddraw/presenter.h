@@ -1,0 +1,47 @@
+// Shows surface pixels in an SDL window: through an accelerated renderer's streaming
+// texture when there is one, else straight into the window's own surface.
+#pragma once
+
+#include "platform/pixel_layout.h"
+#include "platform/types.h"
+
+#include <cstdint>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace platform::ddraw {
+
+class Presenter {
+  public:
+    Presenter() = default;
+    Presenter(const Presenter&) = delete;
+    Presenter& operator=(const Presenter&) = delete;
+    ~Presenter();
+
+    // Shows `picture` in the window, scaled to the whole window, or in exclusive full
+    // screen letterboxed to keep its aspect. Does nothing without an SDL window or when
+    // SDL can show nothing there (the dummy driver may offer no renderer).
+    void Show(HWND window, const PixelView& picture, bool letterbox);
+
+  private:
+    bool Bind(SDL_Window* window);
+    void Unbind();
+    bool PrepareTexture(std::uint32_t format, int width, int height);
+    bool Upload(const PixelView& picture);
+    void ShowWithRenderer(const PixelView& picture, bool letterbox);
+    void ShowInWindowSurface(SDL_Window* window, const PixelView& picture, bool letterbox);
+
+    std::uint32_t windowId_ = 0;
+    SDL_Renderer* renderer_ = nullptr;
+    bool ownsRenderer_ = false;
+    SDL_Texture* texture_ = nullptr;
+    std::uint32_t textureFormat_ = 0;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    std::vector<std::uint32_t> converted_;
+};
+
+} // namespace platform::ddraw

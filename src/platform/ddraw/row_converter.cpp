@@ -1,0 +1,167 @@
+// Exact table-driven conversion of pixel rows between two layouts.
+#include "platform/ddraw/row_converter.h"
+
+#include <bit>
+#include <cstring>
+#include <emmintrin.h>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace platform::ddraw {
+namespace {
+
+std::uint32_t ReferenceConvert(const PixelLayout& from, const PixelLayout& to, const std::uint32_t* palette,
+                               std::uint32_t raw)
+{
+    return RgbToRaw(to, nullptr, RawToRgb(from, palette, raw));
+}
+
+auto KeyOf(const PixelLayout& l)
+{
+    return std::make_tuple(l.bitsPerPixel, l.redMask, l.greenMask, l.blueMask, l.alphaMask);
+}
+
+template <typename Out>
+void ConvertPixels(const std::array<std::uint32_t, 256>& low, const std::array<std::uint32_t, 256>& high, int inBytes,
+                   std::uint8_t* dest, const std::uint8_t* source, int count, const SourceKey* key)
+{
+    Out* out = reinterpret_cast<Out*>(dest);
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t raw = source[std::size_t(i) * std::size_t(inBytes)];
+        std::uint32_t value = low[raw];
+        if (inBytes == 2) {
+            const std::uint32_t hi = source[std::size_t(i) * 2 + 1];
+            raw |= hi << 8;
+            value |= high[hi];
+        }
+        if (key && (raw & key->mask) == key->value)
+            continue;
+        out[i] = Out(value);
+    }
+}
+
+} // namespace
+
+bool RowConverter::Build(const PixelLayout& from, const PixelLayout& to, const std::uint32_t* palette)
+{
+    sourceBytes_ = from.BytesPerPixel();
+    destBytes_ = to.BytesPerPixel();
+    widen_ = false;
+    if ((sourceBytes_ != 1 && sourceBytes_ != 2) || (destBytes_ != 2 && destBytes_ != 4) || to.IsPalettised())
+        return false;
+    if (sourceBytes_ == 1) {
+        if (!from.IsPalettised())
+            return false;
+        for (std::uint32_t i = 0; i < 256; ++i)
+            low_[i] = ReferenceConvert(from, to, palette, i);
+        high_.fill(0);
+        return true;
+    }
+    for (std::uint32_t b = 0; b < 256; ++b) {
+        low_[b] = ReferenceConvert(from, to, nullptr, b);
+        high_[b] = ReferenceConvert(from, to, nullptr, b << 8);
+    }
+    // Only exact when each channel's conversion splits by byte; check every value once.
+    for (std::uint32_t v = 0; v < 65536; ++v)
+        if ((low_[v & 0xFF] | high_[v >> 8]) != ReferenceConvert(from, to, nullptr, v))
+            return false;
+    widen_ = PrepareWidening(from, to);
+    return true;
+}
+
+bool RowConverter::PrepareWidening(const PixelLayout& from, const PixelLayout& to)
+{
+    if (!(to == PixelLayout::Xrgb8888()))
+        return false;
+    auto channel = [](std::uint32_t mask, Channel& c) {
+        const int width = std::popcount(mask);
+        if (width < 4 || width > 8)
+            return false;
+        c = {std::uint16_t(mask), std::countr_zero(mask), 8 - width, 2 * width - 8};
+        return true;
+    };
+    if (!channel(from.redMask, red_) || !channel(from.greenMask, green_) || !channel(from.blueMask, blue_))
+        return false;
+    // Trust the shifts only where they give what the tables give.
+    std::vector<std::uint16_t> all(65536);
+    for (std::uint32_t v = 0; v < 65536; ++v)
+        all[v] = std::uint16_t(v);
+    std::vector<std::uint32_t> out(65536);
+    WidenToXrgb(reinterpret_cast<std::uint8_t*>(out.data()), reinterpret_cast<const std::uint8_t*>(all.data()), 65536);
+    for (std::uint32_t v = 0; v < 65536; ++v)
+        if (out[v] != (low_[v & 0xFF] | high_[v >> 8]))
+            return false;
+    return true;
+}
+
+void RowConverter::WidenToXrgb(std::uint8_t* dest, const std::uint8_t* source, int count) const
+{
+    // Each channel: isolate, move to bit 0, then widen to 8 bits by repeating its top
+    // bits below it (c << (8 - w) | c >> (2w - 8)), as the reference does.
+    // The parameters live in registers for the loop: stores through `dest` could alias
+    // the members as far as the compiler knows.
+    struct Lane {
+        __m128i mask, shift, left, right;
+    };
+    auto lane = [](const Channel& c) {
+        return Lane{_mm_set1_epi16(short(c.mask)), _mm_cvtsi32_si128(c.shift), _mm_cvtsi32_si128(c.widenLeft),
+                    _mm_cvtsi32_si128(c.widenRight)};
+    };
+    const Lane r = lane(red_), g = lane(green_), b = lane(blue_);
+    auto widen = [](__m128i p, const Lane& c) {
+        const __m128i v = _mm_srl_epi16(_mm_and_si128(p, c.mask), c.shift);
+        return _mm_or_si128(_mm_sll_epi16(v, c.left), _mm_srl_epi16(v, c.right));
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + std::size_t(i) * 2));
+        const __m128i red = widen(p, r);
+        const __m128i greenBlue = _mm_or_si128(widen(p, b), _mm_slli_epi16(widen(p, g), 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + std::size_t(i) * 4), _mm_unpacklo_epi16(greenBlue, red));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + std::size_t(i) * 4 + 16),
+                         _mm_unpackhi_epi16(greenBlue, red));
+    }
+    ConvertPixels<std::uint32_t>(low_, high_, 2, dest + std::size_t(i) * 4, source + std::size_t(i) * 2, count - i,
+                                 nullptr);
+}
+
+const RowConverter* RowConverter::Find(const PixelLayout& from, const PixelLayout& to, const std::uint32_t* palette)
+{
+    if (from == to)
+        return nullptr;
+    if (from.IsPalettised()) {
+        thread_local RowConverter paletteConverter;
+        return palette && paletteConverter.Build(from, to, palette) ? &paletteConverter : nullptr;
+    }
+    using Key = std::pair<decltype(KeyOf(from)), decltype(KeyOf(to))>;
+    thread_local std::map<Key, std::unique_ptr<RowConverter>> cache;
+    auto [it, added] = cache.try_emplace(Key{KeyOf(from), KeyOf(to)});
+    if (added) {
+        auto converter = std::make_unique<RowConverter>();
+        if (converter->Build(from, to, nullptr))
+            it->second = std::move(converter);
+    }
+    return it->second.get();
+}
+
+void RowConverter::Convert(std::uint8_t* dest, const std::uint8_t* source, int count) const
+{
+    if (widen_)
+        WidenToXrgb(dest, source, count);
+    else if (destBytes_ == 2)
+        ConvertPixels<std::uint16_t>(low_, high_, sourceBytes_, dest, source, count, nullptr);
+    else
+        ConvertPixels<std::uint32_t>(low_, high_, sourceBytes_, dest, source, count, nullptr);
+}
+
+void RowConverter::ConvertKeyed(std::uint8_t* dest, const std::uint8_t* source, int count, const SourceKey& key) const
+{
+    if (destBytes_ == 2)
+        ConvertPixels<std::uint16_t>(low_, high_, sourceBytes_, dest, source, count, &key);
+    else
+        ConvertPixels<std::uint32_t>(low_, high_, sourceBytes_, dest, source, count, &key);
+}
+
+} // namespace platform::ddraw
