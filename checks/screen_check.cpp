@@ -33,7 +33,8 @@ bool WriteBackBuffer(TGxDirectDraw& display, const char* path)
             DWORD raw = 0;
             for (DWORD b = 0; b < pf.dwRGBBitCount / 8; ++b)
                 raw |= DWORD(row[x * (pf.dwRGBBitCount / 8) + b]) << (8 * b);
-            unsigned char rgb[3] = {(unsigned char)channel(raw, pf.dwRBitMask), (unsigned char)channel(raw, pf.dwGBitMask),
+            unsigned char rgb[3] = {(unsigned char)channel(raw, pf.dwRBitMask),
+                                    (unsigned char)channel(raw, pf.dwGBitMask),
                                     (unsigned char)channel(raw, pf.dwBBitMask)};
             out.write(reinterpret_cast<const char*>(rgb), 3);
         }
@@ -67,7 +68,9 @@ int main(int argc, char** argv)
     while (std::chrono::steady_clock::now() - start < std::chrono::seconds(seconds)) {
         Application.ProcessMessages();
         display.Retry([&] { return display.BackBuffer->Blt(nullptr, display.Aux[1].Get(), nullptr, 0, nullptr); });
-        display.Retry([&] { return display.BackBuffer->BltFast(80, 60, display.Sheets[1].Get(), &sheet, DDBLTFAST_SRCCOLORKEY); });
+        display.Retry([&] {
+            return display.BackBuffer->BltFast(80, 60, display.Sheets[1].Get(), &sheet, DDBLTFAST_SRCCOLORKEY);
+        });
         POINT origin = form.ClientOrigin();
         display.Present({origin.x, origin.y, origin.x + 800, origin.y + 600});
         if (!reported && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(1500)) {

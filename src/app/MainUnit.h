@@ -9,7 +9,7 @@
 #include <memory>
 
 class TBasic : public TForm {
-public:
+  public:
     TBasic();
 
     void FormCreate(TObject* sender);
@@ -28,7 +28,7 @@ public:
 
     bool MusicReady = false;
 
-private:
+  private:
     void SetupDisplayOrClose();
 };
 

@@ -35,4 +35,3 @@ void TDDCanvas::ReleaseHandle()
     surface_->ReleaseDC(dc_);
     dc_ = nullptr;
 }
-

@@ -5,7 +5,7 @@
 #include "platform/gdi/canvas.h"
 
 class TDDCanvas : public TCanvas {
-public:
+  public:
     // Raises Exception "Cannot create canvas for NIL surface" for a missing surface.
     explicit TDDCanvas(IDirectDrawSurface7* surface);
     ~TDDCanvas() override;
@@ -16,11 +16,10 @@ public:
 
     IDirectDrawSurface7* Surface() const { return surface_.Get(); }
 
-protected:
+  protected:
     void CreateHandle() override;
 
-private:
+  private:
     ComPtr<IDirectDrawSurface7> surface_;
     HDC dc_ = nullptr;
 };
-

@@ -14,14 +14,14 @@ namespace {
 
 HBITMAP LoadBitmapFile(const std::string& path, int dx, int dy)
 {
-    return static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, dx, dy,
-                                           LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    return static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, dx, dy, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }
 
 HBITMAP LoadBitmapResource(const std::string& name, int dx, int dy)
 {
-    return static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, dx, dy,
-                                           LR_CREATEDIBSECTION));
+    return static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, dx, dy, LR_CREATEDIBSECTION));
 }
 
 // The number of colour-table entries a header announces, at most 256.

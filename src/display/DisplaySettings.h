@@ -13,9 +13,8 @@ struct TDisplaySettings {
     // False keeps the flip chain, window back buffer and pictures in system memory.
     bool VideoMemory = false;
     bool WaitVSync = false;
-    std::string SheetName;        // "Parola" gives Parola1 ... Parola8
-    std::int32_t SheetCount = 0;  // 0..8
-    std::string AuxName;          // "Aux" gives Aux1
-    std::int32_t AuxCount = 0;    // 0..4
+    std::string SheetName;       // "Parola" gives Parola1 ... Parola8
+    std::int32_t SheetCount = 0; // 0..8
+    std::string AuxName;         // "Aux" gives Aux1
+    std::int32_t AuxCount = 0;   // 0..4
 };
-

@@ -162,7 +162,9 @@ bool TGxDirectDraw::LoadPictures(const std::string& base, int count, ComPtr<IDir
 void TGxDirectDraw::SetPixelCode(std::uint32_t redMask)
 {
     switch (DeviceSettings.BytesPerPixel) {
-    case 1: PixelCode = 1; break;
+    case 1:
+        PixelCode = 1;
+        break;
     case 2:
         if (redMask == 0xF800) {
             PixelCode = 2;
@@ -194,7 +196,9 @@ void TGxDirectDraw::SetPixelCode(std::uint32_t redMask)
         PixelCode = 7;
         WhiteKey = 0xFFFFFF;
         break;
-    default: PixelCode = 0; break;
+    default:
+        PixelCode = 0;
+        break;
     }
 }
 
@@ -308,9 +312,7 @@ bool TGxDirectDraw::CheckResult(HRESULT result)
 
 HRESULT TGxDirectDraw::RestoreSurfaces()
 {
-    auto restore = [](const ComPtr<IDirectDrawSurface7>& surface) {
-        return surface ? surface->Restore() : DD_OK;
-    };
+    auto restore = [](const ComPtr<IDirectDrawSurface7>& surface) { return surface ? surface->Restore() : DD_OK; };
     HRESULT result = restore(Primary);
     if (result != DD_OK)
         return result;
@@ -348,7 +350,8 @@ void TGxDirectDraw::Present(const RECT& destRect)
     DWORD now = timeGetTime();
     if (now > counters.FirstPresent) {
         char text[32];
-        std::snprintf(text, sizeof(text), "%6.2f", double(counters.Frames) * 1000.0 / double(now - counters.FirstPresent));
+        std::snprintf(text, sizeof(text), "%6.2f",
+                      double(counters.Frames) * 1000.0 / double(now - counters.FirstPresent));
         counters.LastText = text;
     } else {
         counters.LastText = "??.??";

@@ -17,12 +17,12 @@ struct TFrameRateCounters {
     std::uint32_t Frames = 0;
     DWORD FirstPresent = 0;
     DWORD LastPresentEnd = 0;
-    std::string LastText;  // what the last present wrote into the back buffer
+    std::string LastText; // what the last present wrote into the back buffer
 };
 extern TFrameRateCounters FrameRateCounters;
 
 class TGxDirectDraw {
-public:
+  public:
     static constexpr int kMaxSheets = 8;
     static constexpr int kMaxAux = 4;
     static constexpr int kPictureWidth = 640;
@@ -45,8 +45,7 @@ public:
     // false when it should make the same call again.
     bool CheckResult(HRESULT result);
     // Makes a DirectDraw call again until CheckResult accepts its result.
-    template <typename Call>
-    void Retry(Call call)
+    template <typename Call> void Retry(Call call)
     {
         while (!CheckResult(call())) {
         }
@@ -77,15 +76,15 @@ public:
     ComPtr<IDirectDrawPalette> Palette;
     std::unique_ptr<TDDCanvas> PrimaryCanvas;
     std::unique_ptr<TDDCanvas> BackCanvas;
-    std::array<ComPtr<IDirectDrawSurface7>, kMaxSheets + 1> Sheets;  // 1..8; [0] unused
-    std::array<ComPtr<IDirectDrawSurface7>, kMaxAux + 1> Aux;        // 1..4; [0] unused
+    std::array<ComPtr<IDirectDrawSurface7>, kMaxSheets + 1> Sheets; // 1..8; [0] unused
+    std::array<ComPtr<IDirectDrawSurface7>, kMaxAux + 1> Aux;       // 1..4; [0] unused
     DDSURFACEDESC2 BackLockDesc{};
     TSplitPixel SplitPixel = nullptr;
     TPackPixel PackPixel = nullptr;
     TScalePixel ScalePixel = nullptr;
     TScaleRun ScaleRun = nullptr;
 
-private:
+  private:
     bool SetupFullScreen();
     bool SetupWindow();
     bool LoadPictures(const std::string& base, int count, ComPtr<IDirectDrawSurface7>* slots);

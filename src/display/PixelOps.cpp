@@ -25,11 +25,13 @@ constexpr std::array<std::uint16_t, kBlendLevels * kBlendLevels> MakeBlendTable(
 constexpr auto kBlendTable = MakeBlendTable();
 static_assert(kBlendTable[31 * 33 + 16] == 16 && kBlendTable[3 * 33 + 16] == 2 && kBlendTable[32 * 33 + 32] == 31);
 
-inline std::uint8_t Clamp31(std::uint8_t c) { return c > 31 ? 31 : c; }
+inline std::uint8_t Clamp31(std::uint8_t c)
+{
+    return c > 31 ? 31 : c;
+}
 
 // Field positions per layout: high and middle shifts; the low field always sits at bit 0.
-template <int HighShift, int MiddleShift>
-struct Layout16 {
+template <int HighShift, int MiddleShift> struct Layout16 {
     static void Split(std::uint16_t p, std::uint8_t& high, std::uint8_t& middle, std::uint8_t& low)
     {
         high = std::uint8_t((p >> HighShift) & 31);
@@ -65,8 +67,7 @@ using Ops555 = Layout16<10, 5>;
 
 } // namespace
 
-const std::array<std::uint16_t, kBlendLevels * kBlendLevels> BlendTable = kBlendTable;
+const std::array<std::uint16_t, kBlendLevels* kBlendLevels> BlendTable = kBlendTable;
 
 const TPixelOps PixelOps565 = {Ops565::Split, Ops565::Pack, Ops565::Scale, Ops565::ScaleRun};
 const TPixelOps PixelOps555 = {Ops555::Split, Ops555::Pack, Ops555::Scale, Ops555::ScaleRun};
-

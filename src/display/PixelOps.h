@@ -4,11 +4,14 @@
 #include <array>
 #include <cstdint>
 
-constexpr int kBlendLevels = 33;  // levels 0..32, components 0..32
+constexpr int kBlendLevels = 33; // levels 0..32, components 0..32
 
 // c * l / 32 rounded to nearest (ties to even), at most 31. Index [c * 33 + l].
 extern const std::array<std::uint16_t, kBlendLevels * kBlendLevels> BlendTable;
-inline std::uint16_t Blend(int component, int level) { return BlendTable[std::size_t(component * kBlendLevels + level)]; }
+inline std::uint16_t Blend(int component, int level)
+{
+    return BlendTable[std::size_t(component * kBlendLevels + level)];
+}
 
 using TSplitPixel = void (*)(std::uint16_t pixel, std::uint8_t& high, std::uint8_t& middle, std::uint8_t& low);
 using TPackPixel = void (*)(std::uint8_t high, std::uint8_t middle, std::uint8_t low, std::uint16_t& pixel);
@@ -26,4 +29,3 @@ struct TPixelOps {
 // 5-6-5 (either colour order: the fields are only high, middle and low) and 5-5-5.
 extern const TPixelOps PixelOps565;
 extern const TPixelOps PixelOps555;
-

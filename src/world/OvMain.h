@@ -6,14 +6,14 @@
 #include <cstdint>
 
 // World globals.
-extern std::int32_t ViewX;        // world x drawn at screen x 464
-extern std::int32_t ViewY;        // world y drawn at screen y 324
-extern POINT CursorPos;           // mouse in client pixels, read at the start of each frame
-extern std::int32_t FrameCount;   // frames since the main form was created
-extern std::int32_t PlayerSlot;   // actor slot of the character the user steers
+extern std::int32_t ViewX;      // world x drawn at screen x 464
+extern std::int32_t ViewY;      // world y drawn at screen y 324
+extern POINT CursorPos;         // mouse in client pixels, read at the start of each frame
+extern std::int32_t FrameCount; // frames since the main form was created
+extern std::int32_t PlayerSlot; // actor slot of the character the user steers
 
 class TMainSystem {
-public:
+  public:
     TMainSystem();
     ~TMainSystem();
     TMainSystem(const TMainSystem&) = delete;

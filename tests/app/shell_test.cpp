@@ -12,7 +12,7 @@
 namespace {
 
 class ShellTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         platform::ddraw_testing::ResetTestHooks();

@@ -9,12 +9,15 @@ namespace {
 
 // Forwards to a real surface and counts the device contexts it hands out and takes back.
 class CountingSurface : public RefCounted<IDirectDrawSurface7> {
-public:
+  public:
     explicit CountingSurface(IDirectDrawSurface7* inner) : inner_(inner) {}
     int gets = 0, releases = 0;
 
     HRESULT QueryInterface(REFIID riid, void** object) override { return inner_->QueryInterface(riid, object); }
-    HRESULT GetAttachedSurface(DDSCAPS2* c, IDirectDrawSurface7** s) override { return inner_->GetAttachedSurface(c, s); }
+    HRESULT GetAttachedSurface(DDSCAPS2* c, IDirectDrawSurface7** s) override
+    {
+        return inner_->GetAttachedSurface(c, s);
+    }
     HRESULT SetClipper(IDirectDrawClipper* c) override { return inner_->SetClipper(c); }
     HRESULT GetClipper(IDirectDrawClipper** c) override { return inner_->GetClipper(c); }
     HRESULT SetPalette(IDirectDrawPalette* p) override { return inner_->SetPalette(p); }
@@ -48,12 +51,12 @@ public:
     HRESULT Flip(IDirectDrawSurface7* t, DWORD f) override { return inner_->Flip(t, f); }
     HRESULT GetDDInterface(void** dd) override { return inner_->GetDDInterface(dd); }
 
-private:
+  private:
     ComPtr<IDirectDrawSurface7> inner_;
 };
 
 class CanvasTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         IDirectDraw7* dd = nullptr;

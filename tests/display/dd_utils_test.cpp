@@ -1,17 +1,33 @@
 // Bitmap surfaces from files and resources, their reload order, and palettes.
 #include "display/DDUtils.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win/resources.h"
 #include "platform/win/sysutils.h"
-#include "support/bmp_fixture.h"
+#include "support/bmp_bytes.h"
 #include "support/surface_probe.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A width x height 24-bit picture of one colour.
+fixture::BmpPicture Solid(int width, int height, std::uint32_t rgb)
+{
+    fixture::BmpPicture b = fixture::MakePicture(width, height, 24);
+    b.pixels.assign(std::size_t(width * height), rgb);
+    return b;
+}
 
 // Resource data lives for the whole run, as generated resource tables do.
 const std::vector<std::uint8_t>& Keep(std::vector<std::uint8_t> bytes)
@@ -21,30 +37,29 @@ const std::vector<std::uint8_t>& Keep(std::vector<std::uint8_t> bytes)
     return *kept.back();
 }
 
-void RegisterBitmap(const char* name, const fixture::Bmp& bmp)
+void RegisterBitmap(const char* name, const fixture::BmpPicture& bmp)
 {
-    const auto& data = Keep(fixture::InfoAndPixels(bmp));
+    const auto& data = Keep(fixture::EncodeBitmapResource(bmp));
     static std::vector<std::unique_ptr<platform::EmbeddedResource[]>> tables;
     tables.push_back(std::unique_ptr<platform::EmbeddedResource[]>(new platform::EmbeddedResource[2]{
         {name, RT_BITMAP, data.data(), data.size(), nullptr}, {nullptr, nullptr, nullptr, 0, nullptr}}));
     platform::RegisterEmbeddedResources(tables.back().get());
 }
 
-fixture::Bmp Palettised(int bits, std::uint32_t clrUsed, int entries)
+// A 2 x 2 picture whose colour table has `entries` entries; `counted` puts their number in
+// the header (otherwise 0, meaning 2^bits).
+fixture::BmpPicture Palettised(int bits, bool counted, int entries)
 {
-    fixture::Bmp b;
-    b.width = 2;
-    b.height = 2;
-    b.bits = bits;
-    b.clrUsed = clrUsed;
+    fixture::BmpPicture b = fixture::MakePicture(2, 2, bits);
+    b.countColours = counted;
     for (int i = 0; i < entries; ++i)
-        b.colours.push_back(std::uint32_t(((i * 7) & 0xFF) << 16 | ((i * 3) & 0xFF) << 8 | ((255 - i) & 0xFF)));
+        b.palette.push_back(std::uint32_t(((i * 7) & 0xFF) << 16 | ((i * 3) & 0xFF) << 8 | ((255 - i) & 0xFF)));
     b.pixels = {0, 1, 1, 0};
     return b;
 }
 
 class DDUtilsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         IDirectDraw7* dd = nullptr;
@@ -93,7 +108,7 @@ TEST(CubeEntry, ThreeThreeTwoCube)
 
 TEST_F(DDUtilsTest, TheResourceIsScaledToTheWantedSize)
 {
-    RegisterBitmap("UTILPIC1", fixture::Solid(4, 3, 0xFF0000));
+    RegisterBitmap("UTILPIC1", Solid(4, 3, 0xFF0000));
     ComPtr<IDirectDrawSurface7> surface;
     LoadBitmapSurface(directDraw.Get(), "UtilPic1", 40, 30, true, surface);
     ASSERT_TRUE(surface);
@@ -107,9 +122,9 @@ TEST_F(DDUtilsTest, TheResourceIsScaledToTheWantedSize)
 
 TEST_F(DDUtilsTest, ALooseFileWinsAtFirstLoadButNotAtReload)
 {
-    RegisterBitmap("UTILPIC2", fixture::Solid(4, 4, 0xFF0000));
-    fixture::WriteFile("UtilPic2.BMP", fixture::FileBytes(fixture::Solid(4, 4, 0x00FF00)));
-    fixture::WriteFile("UtilPic2.DAT", fixture::FileBytes(fixture::Solid(4, 4, 0x0000FF)));
+    RegisterBitmap("UTILPIC2", Solid(4, 4, 0xFF0000));
+    WriteFile("UtilPic2.BMP", fixture::EncodeBmp(Solid(4, 4, 0x00FF00)));
+    WriteFile("UtilPic2.DAT", fixture::EncodeBmp(Solid(4, 4, 0x0000FF)));
     ComPtr<IDirectDrawSurface7> surface;
     LoadBitmapSurface(directDraw.Get(), "UtilPic2", 8, 8, true, surface);
     ASSERT_TRUE(surface);
@@ -119,7 +134,7 @@ TEST_F(DDUtilsTest, ALooseFileWinsAtFirstLoadButNotAtReload)
     LoadBitmapSurface(directDraw.Get(), "UtilPic2", 8, 8, true, surface);
     EXPECT_EQ(probe::Rgb(surface.Get(), 3, 3) & 0xF8F8F8, 0x0000F8u) << "then .DAT";
 
-    fixture::WriteFile("UtilPic2.BMP", fixture::FileBytes(fixture::Solid(4, 4, 0x00FF00)));
+    WriteFile("UtilPic2.BMP", fixture::EncodeBmp(Solid(4, 4, 0x00FF00)));
     ReloadBitmapSurface(surface.Get(), "UtilPic2");
     EXPECT_EQ(probe::Rgb(surface.Get(), 3, 3) & 0xF8F8F8, 0xF80000u) << "a reload takes the resource first";
 }
@@ -138,7 +153,7 @@ TEST_F(DDUtilsTest, ReloadFallsBackToTheFileAndLeavesTheSurfaceWhenNothingLoads)
     ReloadBitmapSurface(surface.Get(), "UtilNothing");
     EXPECT_EQ(probe::Raw(surface.Get(), 2, 2), 0x1234u);
 
-    fixture::WriteFile("UtilOnlyFile.BMP", fixture::FileBytes(fixture::Solid(2, 2, 0xFFFFFF)));
+    WriteFile("UtilOnlyFile.BMP", fixture::EncodeBmp(Solid(2, 2, 0xFFFFFF)));
     ReloadBitmapSurface(surface.Get(), "UtilOnlyFile");
     EXPECT_EQ(probe::Rgb(surface.Get(), 5, 4) & 0xF8F8F8, 0xF8F8F8u) << "stretched over the whole surface";
 }
@@ -154,14 +169,14 @@ TEST_F(DDUtilsTest, NoBitmapNoSurface)
 
 TEST_F(DDUtilsTest, CopyBitmapToSurfaceStretchesTheWholeBitmap)
 {
-    fixture::Bmp two = fixture::Solid(2, 1, 0);
+    fixture::BmpPicture two = Solid(2, 1, 0);
     two.pixels = {0xFF0000, 0x0000FF};
-    fixture::WriteFile("UtilTwo.BMP", fixture::FileBytes(two));
+    WriteFile("UtilTwo.BMP", fixture::EncodeBmp(two));
     ComPtr<IDirectDrawSurface7> surface;
     LoadBitmapSurface(directDraw.Get(), "", 10, 4, true, surface);
     ASSERT_TRUE(surface);
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, "UtilTwo.BMP", IMAGE_BITMAP, 0, 0,
-                                                     LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    HBITMAP bitmap = static_cast<HBITMAP>(
+        LoadImageA(nullptr, "UtilTwo.BMP", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     ASSERT_NE(bitmap, nullptr);
     CopyBitmapToSurface(surface.Get(), bitmap, 0, 0, 0, 0);
     DeleteObject(bitmap);
@@ -178,25 +193,24 @@ TEST_F(DDUtilsTest, PaletteFromAResourceOverlaysTheCube)
     struct Case {
         const char* name;
         int bits;
-        std::uint32_t clrUsed;
+        bool counted;
         int tableEntries;
         int expectedFromTable;
     };
     const Case cases[] = {
-        {"UTILPAL8", 8, 0, 256, 256},
-        {"UTILPAL4", 4, 0, 16, 16},
-        {"UTILPALUSED", 8, 5, 5, 5},
+        {"UTILPAL8", 8, false, 256, 256},
+        {"UTILPAL4", 4, false, 16, 16},
+        {"UTILPALUSED", 8, true, 5, 5},
     };
     for (const Case& c : cases) {
-        RegisterBitmap(c.name, Palettised(c.bits, c.clrUsed, c.tableEntries));
+        RegisterBitmap(c.name, Palettised(c.bits, c.counted, c.tableEntries));
         ComPtr<IDirectDrawPalette> palette;
         LoadPalette(directDraw.Get(), c.name, palette);
         ASSERT_TRUE(palette) << c.name;
         auto e = Entries(palette.Get());
         for (int i = 0; i < 256; ++i) {
-            PALETTEENTRY want = i < c.expectedFromTable
-                                    ? PALETTEENTRY{BYTE(i * 7), BYTE(i * 3), BYTE(255 - i), 0}
-                                    : CubeEntry(i);
+            PALETTEENTRY want =
+                i < c.expectedFromTable ? PALETTEENTRY{BYTE(i * 7), BYTE(i * 3), BYTE(255 - i), 0} : CubeEntry(i);
             ASSERT_EQ((std::array<int, 4>{e[i].peRed, e[i].peGreen, e[i].peBlue, e[i].peFlags}),
                       (std::array<int, 4>{want.peRed, want.peGreen, want.peBlue, want.peFlags}))
                 << c.name << " entry " << i;
@@ -207,7 +221,7 @@ TEST_F(DDUtilsTest, PaletteFromAResourceOverlaysTheCube)
 TEST_F(DDUtilsTest, PaletteNeverReadsPastAShortResource)
 {
     // The header promises 256 colours; the data stops after four of them.
-    std::vector<std::uint8_t> bytes = fixture::InfoAndPixels(Palettised(8, 256, 4));
+    std::vector<std::uint8_t> bytes = fixture::EncodeBitmapResource(Palettised(8, true, 256));
     bytes.resize(40 + 4 * 4);
     const auto& kept = Keep(bytes);
     static const platform::EmbeddedResource table[] = {{"UTILSHORT", RT_BITMAP, kept.data(), kept.size(), nullptr},
@@ -223,7 +237,7 @@ TEST_F(DDUtilsTest, PaletteNeverReadsPastAShortResource)
 
 TEST_F(DDUtilsTest, PaletteFromAFileSwapsToRedGreenBlue)
 {
-    fixture::WriteFile("UtilFilePal.BMP", fixture::FileBytes(Palettised(8, 3, 3)));
+    WriteFile("UtilFilePal.BMP", fixture::EncodeBmp(Palettised(8, true, 3)));
     ComPtr<IDirectDrawPalette> palette;
     LoadPalette(directDraw.Get(), "UtilFilePal", palette);
     ASSERT_TRUE(palette);

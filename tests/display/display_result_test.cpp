@@ -104,7 +104,7 @@ TEST_F(DisplayTest, WindowModeRestoresTheBackBufferToo)
 }
 
 class PresentTest : public DisplayTest {
-protected:
+  protected:
     void SetUp() override
     {
         DisplayTest::SetUp();

@@ -12,7 +12,7 @@ TEST(BlendTable, RoundsToNearestWithTiesToEvenAndCapsAt31)
     };
     const Case cases[] = {
         {31, 16, 16}, {1, 16, 0}, {3, 16, 2}, {5, 16, 2}, {31, 31, 30}, {32, 32, 31},
-        {31, 32, 31}, {0, 32, 0}, {31, 0, 0}, {7, 16, 4},  {9, 16, 4},   {16, 31, 16},
+        {31, 32, 31}, {0, 32, 0}, {31, 0, 0}, {7, 16, 4}, {9, 16, 4},   {16, 31, 16},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Blend(c.component, c.level), c.expected) << c.component << " at level " << c.level;

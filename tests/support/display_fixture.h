@@ -10,7 +10,7 @@
 #include <memory>
 
 class DisplayTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         platform::ddraw_testing::ResetTestHooks();

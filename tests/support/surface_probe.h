@@ -19,8 +19,12 @@ inline std::uint32_t Raw(IDirectDrawSurface7* s, int x, int y)
     DDSURFACEDESC2 d{};
     if (s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK)
         return ~0u;
-    platform::PixelView v{static_cast<std::uint8_t*>(d.lpSurface), int(d.dwWidth), int(d.dwHeight), d.lPitch,
-                          LayoutOf(d.ddpfPixelFormat), nullptr};
+    platform::PixelView v{static_cast<std::uint8_t*>(d.lpSurface),
+                          int(d.dwWidth),
+                          int(d.dwHeight),
+                          d.lPitch,
+                          LayoutOf(d.ddpfPixelFormat),
+                          nullptr};
     std::uint32_t raw = platform::ReadRaw(v, x, y);
     s->Unlock(nullptr);
     return raw;
@@ -40,8 +44,12 @@ inline void Fill(IDirectDrawSurface7* s, std::uint32_t raw)
     DDSURFACEDESC2 d{};
     if (s->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK)
         return;
-    platform::PixelView v{static_cast<std::uint8_t*>(d.lpSurface), int(d.dwWidth), int(d.dwHeight), d.lPitch,
-                          LayoutOf(d.ddpfPixelFormat), nullptr};
+    platform::PixelView v{static_cast<std::uint8_t*>(d.lpSurface),
+                          int(d.dwWidth),
+                          int(d.dwHeight),
+                          d.lPitch,
+                          LayoutOf(d.ddpfPixelFormat),
+                          nullptr};
     for (int y = 0; y < v.height; ++y)
         for (int x = 0; x < v.width; ++x)
             platform::WriteRaw(v, x, y, raw);

@@ -1,11 +1,11 @@
 // The application object: message loop with idle turns, event delivery, exception handling.
+#include "platform/letterbox.h"
 #include "platform/win/forms.h"
 #include "platform/win/key_mapping.h"
 #include "platform/win/native_window.h"
 #include "platform/win/sdl_session.h"
 #include "platform/win/system.h"
 #include "platform/win/window_object.h"
-#include "platform/letterbox.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -109,16 +109,25 @@ void DeliverWindowEvent(const SDL_WindowEvent& e)
         if (window->form)
             window->form->Close();
         break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED: platform::SetWindowFocus(window, true); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: platform::SetWindowFocus(window, false); break;
-    case SDL_WINDOWEVENT_MINIMIZED: platform::SetWindowMinimised(window, true); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        platform::SetWindowFocus(window, true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        platform::SetWindowFocus(window, false);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        platform::SetWindowMinimised(window, true);
+        break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_MAXIMIZED: platform::SetWindowMinimised(window, false); break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        platform::SetWindowMinimised(window, false);
+        break;
     case SDL_WINDOWEVENT_MOVED:
         if (window->form)
             window->form->WindowMoved(e.data1, e.data2);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -136,7 +145,9 @@ bool TApplication::DispatchOneEvent(bool wait)
             if (MainForm())
                 MainForm()->Close();
             break;
-        case SDL_WINDOWEVENT: DeliverWindowEvent(e.window); break;
+        case SDL_WINDOWEVENT:
+            DeliverWindowEvent(e.window);
+            break;
         case SDL_KEYDOWN: {
             WORD key = platform::VirtualKeyOf(e.key.keysym.sym);
             TForm* form = FormOf(e.key.windowID);
@@ -158,7 +169,8 @@ bool TApplication::DispatchOneEvent(bool wait)
                               p.x, p.y);
             break;
         }
-        default: break;
+        default:
+            break;
         }
     } catch (...) {
         HandleException(this);

@@ -39,10 +39,22 @@ void TForm::SetCaption(const std::string& caption)
     SDL_SetWindowTitle(handle_->sdl, caption_.c_str());
 }
 
-int TForm::Left() const { return bounds_.left; }
-int TForm::Top() const { return bounds_.top; }
-int TForm::Width() const { return bounds_.Width(); }
-int TForm::Height() const { return bounds_.Height(); }
+int TForm::Left() const
+{
+    return bounds_.left;
+}
+int TForm::Top() const
+{
+    return bounds_.top;
+}
+int TForm::Width() const
+{
+    return bounds_.Width();
+}
+int TForm::Height() const
+{
+    return bounds_.Height();
+}
 
 int TForm::ClientWidth() const
 {

@@ -12,7 +12,7 @@
 #include <vector>
 
 class TObject {
-public:
+  public:
     virtual ~TObject() = default;
 };
 
@@ -25,7 +25,7 @@ constexpr TColor clBtnFace = RGB(240, 240, 240);
 // kBorderLeft pixels right of and kBorderTop pixels below Left/Top, and the frame adds
 // kBorderWidth x kBorderHeight to the client size. Without a border the two coincide.
 class TForm : public TObject {
-public:
+  public:
     static constexpr int kBorderLeft = 4;
     static constexpr int kBorderTop = 24;
     static constexpr int kBorderWidth = 8;
@@ -81,7 +81,7 @@ public:
     // The window system moved the window: its client area is now at (x, y).
     void WindowMoved(int clientX, int clientY);
 
-private:
+  private:
     bool Framed() const { return borderStyle_ != TBorderStyle::None; }
     void ApplyBounds();
 
@@ -94,7 +94,7 @@ private:
 };
 
 class TApplication : public TObject {
-public:
+  public:
     TApplication();
     ~TApplication() override;
 
@@ -102,8 +102,7 @@ public:
 
     // Makes the form; the first form made is the main form. OnCreate runs once the form
     // object exists (after T's constructor has bound its handlers).
-    template <typename T>
-    T* CreateForm()
+    template <typename T> T* CreateForm()
     {
         auto form = std::make_unique<T>();
         T* raw = form.get();
@@ -136,7 +135,7 @@ public:
     // Closes and destroys every form (Run does this on its way out).
     void DestroyForms();
 
-private:
+  private:
     void AdoptForm(std::unique_ptr<TForm> form);
     bool DispatchOneEvent(bool wait);
 

@@ -81,10 +81,14 @@ SHORT GetAsyncKeyState(int virtualKey)
         return 0;
     Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     switch (virtualKey) {
-    case VK_LBUTTON: return (buttons & SDL_BUTTON_LMASK) ? kDown : 0;
-    case VK_RBUTTON: return (buttons & SDL_BUTTON_RMASK) ? kDown : 0;
-    case VK_MBUTTON: return (buttons & SDL_BUTTON_MMASK) ? kDown : 0;
-    default: break;
+    case VK_LBUTTON:
+        return (buttons & SDL_BUTTON_LMASK) ? kDown : 0;
+    case VK_RBUTTON:
+        return (buttons & SDL_BUTTON_RMASK) ? kDown : 0;
+    case VK_MBUTTON:
+        return (buttons & SDL_BUTTON_MMASK) ? kDown : 0;
+    default:
+        break;
     }
     SDL_Scancode codes[2];
     int count = platform::ScancodesOf(virtualKey, codes);

@@ -13,29 +13,49 @@ WORD VirtualKeyOf(SDL_Keycode key)
         return WORD(VK_F1 + (key - SDLK_F1));
     switch (key) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_END: return VK_END;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
     case SDLK_LSHIFT:
-    case SDLK_RSHIFT: return VK_SHIFT;
+    case SDLK_RSHIFT:
+        return VK_SHIFT;
     case SDLK_LCTRL:
-    case SDLK_RCTRL: return VK_CONTROL;
+    case SDLK_RCTRL:
+        return VK_CONTROL;
     case SDLK_LALT:
-    case SDLK_RALT: return VK_MENU;
-    default: return 0;
+    case SDLK_RALT:
+        return VK_MENU;
+    default:
+        return 0;
     }
 }
 
@@ -51,31 +71,56 @@ int ScancodesOf(int virtualKey, SDL_Scancode out[2])
         return 1;
     };
     switch (virtualKey) {
-    case VK_CONTROL: return pair(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
-    case VK_SHIFT: return pair(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
-    case VK_MENU: return pair(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
-    case VK_LCONTROL: return one(SDL_SCANCODE_LCTRL);
-    case VK_RCONTROL: return one(SDL_SCANCODE_RCTRL);
-    case VK_LSHIFT: return one(SDL_SCANCODE_LSHIFT);
-    case VK_RSHIFT: return one(SDL_SCANCODE_RSHIFT);
-    case VK_LMENU: return one(SDL_SCANCODE_LALT);
-    case VK_RMENU: return one(SDL_SCANCODE_RALT);
-    case VK_RETURN: return pair(SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER);
-    case VK_ESCAPE: return one(SDL_SCANCODE_ESCAPE);
-    case VK_SPACE: return one(SDL_SCANCODE_SPACE);
-    case VK_TAB: return one(SDL_SCANCODE_TAB);
-    case VK_BACK: return one(SDL_SCANCODE_BACKSPACE);
-    case VK_LEFT: return one(SDL_SCANCODE_LEFT);
-    case VK_RIGHT: return one(SDL_SCANCODE_RIGHT);
-    case VK_UP: return one(SDL_SCANCODE_UP);
-    case VK_DOWN: return one(SDL_SCANCODE_DOWN);
-    case VK_INSERT: return one(SDL_SCANCODE_INSERT);
-    case VK_DELETE: return one(SDL_SCANCODE_DELETE);
-    case VK_HOME: return one(SDL_SCANCODE_HOME);
-    case VK_END: return one(SDL_SCANCODE_END);
-    case VK_PRIOR: return one(SDL_SCANCODE_PAGEUP);
-    case VK_NEXT: return one(SDL_SCANCODE_PAGEDOWN);
-    default: break;
+    case VK_CONTROL:
+        return pair(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL);
+    case VK_SHIFT:
+        return pair(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT);
+    case VK_MENU:
+        return pair(SDL_SCANCODE_LALT, SDL_SCANCODE_RALT);
+    case VK_LCONTROL:
+        return one(SDL_SCANCODE_LCTRL);
+    case VK_RCONTROL:
+        return one(SDL_SCANCODE_RCTRL);
+    case VK_LSHIFT:
+        return one(SDL_SCANCODE_LSHIFT);
+    case VK_RSHIFT:
+        return one(SDL_SCANCODE_RSHIFT);
+    case VK_LMENU:
+        return one(SDL_SCANCODE_LALT);
+    case VK_RMENU:
+        return one(SDL_SCANCODE_RALT);
+    case VK_RETURN:
+        return pair(SDL_SCANCODE_RETURN, SDL_SCANCODE_KP_ENTER);
+    case VK_ESCAPE:
+        return one(SDL_SCANCODE_ESCAPE);
+    case VK_SPACE:
+        return one(SDL_SCANCODE_SPACE);
+    case VK_TAB:
+        return one(SDL_SCANCODE_TAB);
+    case VK_BACK:
+        return one(SDL_SCANCODE_BACKSPACE);
+    case VK_LEFT:
+        return one(SDL_SCANCODE_LEFT);
+    case VK_RIGHT:
+        return one(SDL_SCANCODE_RIGHT);
+    case VK_UP:
+        return one(SDL_SCANCODE_UP);
+    case VK_DOWN:
+        return one(SDL_SCANCODE_DOWN);
+    case VK_INSERT:
+        return one(SDL_SCANCODE_INSERT);
+    case VK_DELETE:
+        return one(SDL_SCANCODE_DELETE);
+    case VK_HOME:
+        return one(SDL_SCANCODE_HOME);
+    case VK_END:
+        return one(SDL_SCANCODE_END);
+    case VK_PRIOR:
+        return one(SDL_SCANCODE_PAGEUP);
+    case VK_NEXT:
+        return one(SDL_SCANCODE_PAGEDOWN);
+    default:
+        break;
     }
     if (virtualKey >= 'A' && virtualKey <= 'Z')
         return one(SDL_Scancode(SDL_SCANCODE_A + (virtualKey - 'A')));

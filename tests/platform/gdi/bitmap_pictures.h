@@ -1,13 +1,15 @@
 // Test helper: one small 3x2 picture in every BMP depth, with the colours it must load as.
 #pragma once
 
-#include "bmp_bytes.h"
+#include "support/bmp_bytes.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace gdi_test {
+
+using namespace fixture;
 
 struct PictureCase {
     std::string name;

@@ -11,7 +11,7 @@
 namespace {
 
 class FormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Application.Initialize(); }
     void TearDown() override { Application.DestroyForms(); }
 };
@@ -153,9 +153,18 @@ TEST(KeyMapping, SdlKeysBecomeVirtualKeys)
         WORD vk;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, VK_ESCAPE}, {SDLK_F12, VK_F12},     {SDLK_F1, VK_F1},       {SDLK_RETURN, VK_RETURN},
-        {SDLK_KP_ENTER, VK_RETURN}, {SDLK_LEFT, VK_LEFT},   {SDLK_DOWN, VK_DOWN},   {SDLK_a, 'A'},
-        {SDLK_z, 'Z'},            {SDLK_0, '0'},           {SDLK_LCTRL, VK_CONTROL}, {SDLK_RALT, VK_MENU},
+        {SDLK_ESCAPE, VK_ESCAPE},
+        {SDLK_F12, VK_F12},
+        {SDLK_F1, VK_F1},
+        {SDLK_RETURN, VK_RETURN},
+        {SDLK_KP_ENTER, VK_RETURN},
+        {SDLK_LEFT, VK_LEFT},
+        {SDLK_DOWN, VK_DOWN},
+        {SDLK_a, 'A'},
+        {SDLK_z, 'Z'},
+        {SDLK_0, '0'},
+        {SDLK_LCTRL, VK_CONTROL},
+        {SDLK_RALT, VK_MENU},
         {SDLK_CAPSLOCK, 0},
     };
     for (const Case& c : cases) {

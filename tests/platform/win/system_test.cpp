@@ -16,9 +16,9 @@ TEST(MultiByteToWideChar, ConvertsUtf8AndReportsSizes)
     const Case cases[] = {
         {"Title.MID", -1, std::u16string(u"Title.MID") + u'\0'},
         {"Title.MID", 5, u"Title"},
-        {"\xED\x95\x9C", -1, std::u16string(u"\uD55C") + u'\0'},   // a Hangul syllable
-        {"\xF0\x9F\x8E\xB5", 4, u"\U0001F3B5"},                    // outside the BMP: a pair
-        {"a\xC3", 2, u"a\uFFFD"},                                   // cut-off sequence
+        {"\xED\x95\x9C", -1, std::u16string(u"\uD55C") + u'\0'}, // a Hangul syllable
+        {"\xF0\x9F\x8E\xB5", 4, u"\U0001F3B5"},                  // outside the BMP: a pair
+        {"a\xC3", 2, u"a\uFFFD"},                                // cut-off sequence
         {"", 0, u""},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // Test helper: writes BMP headers and rows for the loader tests.
-#include "bmp_bytes.h"
+#include "support/bmp_bytes.h"
 
-namespace gdi_test {
+namespace fixture {
 namespace {
 
 void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
@@ -88,4 +88,4 @@ std::vector<std::uint8_t> EncodeBitmapResource(const BmpPicture& picture)
     return std::vector<std::uint8_t>(file.begin() + 14, file.end());
 }
 
-} // namespace gdi_test
+} // namespace fixture

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace gdi_test {
+namespace fixture {
 
 struct BmpPicture {
     int width = 0;
@@ -38,4 +38,4 @@ std::vector<std::uint8_t> EncodeBmp(const BmpPicture& picture);
 // The same as a bitmap resource stores it: without the 14-byte file header.
 std::vector<std::uint8_t> EncodeBitmapResource(const BmpPicture& picture);
 
-} // namespace gdi_test
+} // namespace fixture
