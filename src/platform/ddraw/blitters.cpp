@@ -134,7 +134,7 @@ template <typename Pixel>
 void KeyedRunCopy(const PixelView& dest, int x, int y, const PixelView& source, const RECT& r, const KeyRunTable& runs)
 {
     for (int row = 0; row < r.Height(); ++row) {
-        const std::int16_t* run = runs.Row(r.top + row);
+        const std::int8_t* run = runs.Row(r.top + row);
         const std::uint8_t* s = source.At(0, r.top + row);
         std::uint8_t* d = dest.At(x, y + row);
         for (int sx = r.left; sx < r.right;) {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <thread>
+#include <typeinfo>
 
 const IID IID_IDirectDraw7 = {0x15E65EC0, 0x3B9C, 0x11D2, {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
 const IID IID_IDirectDrawSurface7 = {0x06675A80, 0x3B9B, 0x11D2, {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
@@ -50,7 +51,9 @@ constexpr DWORD kLongestFlipChain = 3;
 
 DirectDraw* DirectDraw::From(IDirectDraw7* directDraw)
 {
-    return dynamic_cast<DirectDraw*>(directDraw);
+    // The class is final: an exact type test is enough, and cheaper than a dynamic_cast
+    // on every blit.
+    return directDraw && typeid(*directDraw) == typeid(DirectDraw) ? static_cast<DirectDraw*>(directDraw) : nullptr;
 }
 
 DirectDraw::DirectDraw() : state_(std::make_shared<DeviceState>())
@@ -176,19 +179,19 @@ HRESULT DirectDraw::CreatePrimary(const DDSURFACEDESC2& desc, IDirectDrawSurface
             return DDERR_NOEXCLUSIVEMODE;
     }
     const SIZE size = s.DisplaySize();
-    SurfaceSpec spec;
-    spec.kind = s.exclusive ? SurfaceKind::FrontBuffer : SurfaceKind::WindowPrimary;
-    spec.width = size.cx;
-    spec.height = size.cy;
-    spec.layout = s.DisplayLayout();
-    spec.caps = caps | (flip ? DDSCAPS_FRONTBUFFER : 0u);
-    spec.caps2 = desc.ddsCaps.dwCaps2;
-    auto front = ComPtr<Surface>::Adopt(new Surface(state_, spec));
-    SurfaceSpec backSpec = spec;
-    backSpec.kind = SurfaceKind::BackBuffer;
-    backSpec.caps = (caps & ~(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER)) | DDSCAPS_BACKBUFFER;
+    SurfaceParams params;
+    params.kind = s.exclusive ? SurfaceKind::FrontBuffer : SurfaceKind::WindowPrimary;
+    params.width = size.cx;
+    params.height = size.cy;
+    params.layout = s.DisplayLayout();
+    params.caps = caps | (flip ? DDSCAPS_FRONTBUFFER : 0u);
+    params.caps2 = desc.ddsCaps.dwCaps2;
+    auto front = ComPtr<Surface>::Adopt(new Surface(state_, params));
+    SurfaceParams backParams = params;
+    backParams.kind = SurfaceKind::BackBuffer;
+    backParams.caps = (caps & ~(DDSCAPS_PRIMARYSURFACE | DDSCAPS_FRONTBUFFER)) | DDSCAPS_BACKBUFFER;
     for (DWORD i = 0; i < backCount; ++i)
-        front->AttachBackBuffer(ComPtr<Surface>::Adopt(new Surface(state_, backSpec)));
+        front->AttachBackBuffer(ComPtr<Surface>::Adopt(new Surface(state_, backParams)));
     s.primary = front.Get();
     *surface = front.Detach();
     return DD_OK;
@@ -217,22 +220,22 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** su
     if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT) || desc->dwWidth == 0 || desc->dwHeight == 0 ||
         desc->dwWidth > kLargestSide || desc->dwHeight > kLargestSide)
         return DDERR_INVALIDPARAMS;
-    SurfaceSpec spec;
-    spec.width = int(desc->dwWidth);
-    spec.height = int(desc->dwHeight);
+    SurfaceParams params;
+    params.width = int(desc->dwWidth);
+    params.height = int(desc->dwHeight);
     if (desc->dwFlags & DDSD_PIXELFORMAT) {
         auto layout = LayoutFromPixelFormat(desc->ddpfPixelFormat);
         if (!layout)
             return DDERR_INVALIDPIXELFORMAT;
-        spec.layout = *layout;
+        params.layout = *layout;
     } else {
-        spec.layout = state_->DisplayLayout();
+        params.layout = state_->DisplayLayout();
     }
-    spec.caps = caps;
-    spec.caps2 = caps2;
+    params.caps = caps;
+    params.caps2 = caps2;
     if (desc->dwFlags & DDSD_CKSRCBLT)
-        spec.key = desc->ddckCKSrcBlt.dwColorSpaceLowValue;
-    *surface = new Surface(state_, spec);
+        params.key = desc->ddckCKSrcBlt.dwColorSpaceLowValue;
+    *surface = new Surface(state_, params);
     return DD_OK;
 }
 

@@ -18,7 +18,7 @@ bool IsKeyed24(const std::uint8_t* row, int x, const SourceKey& key)
     return (raw & key.mask) == key.value;
 }
 
-template <typename Test> void FillRuns(std::int16_t* out, int width, Test keyed)
+template <typename Test> void FillRuns(std::int8_t* out, int width, Test keyed)
 {
     // Right to left, so each pixel sees the length of the run to its right.
     int count = 0;
@@ -31,7 +31,7 @@ template <typename Test> void FillRuns(std::int16_t* out, int width, Test keyed)
         } else {
             ++count;
         }
-        out[x] = std::int16_t(k ? -count : count);
+        out[x] = std::int8_t(k ? -count : count);
     }
 }
 
@@ -65,7 +65,7 @@ void KeyRunTable::Prepare(const PixelView& pixels, const SourceKey& key, int top
 void KeyRunTable::BuildRow(const PixelView& pixels, const SourceKey& key, int y)
 {
     const std::uint8_t* row = pixels.Row(y);
-    std::int16_t* out = runs_.data() + std::size_t(y) * std::size_t(width_);
+    std::int8_t* out = runs_.data() + std::size_t(y) * std::size_t(width_);
     switch (pixels.layout.BytesPerPixel()) {
     case 1:
         FillRuns(out, width_, [&](int x) { return IsKeyed<std::uint8_t>(row, x, key); });

@@ -9,12 +9,13 @@
 
 namespace platform::ddraw {
 
-// For every pixel the length of the run of equal transparency that starts there, up to
-// the row's end: positive for opaque runs, negative for keyed ones. Rows are built on
-// first use and thrown away together when the pixels or the key change.
+// For every pixel the length of the run of equal transparency that starts there (at most
+// 127, longer runs continue in the next entry): positive for opaque runs, negative for
+// keyed ones. One byte per pixel keeps the table half the size of a 16-bit sheet. Rows
+// are built on first use and thrown away together when the pixels or the key change.
 class KeyRunTable {
   public:
-    static constexpr int kLongestRun = 32767;
+    static constexpr int kLongestRun = 127;
 
     void Invalidate() { ++generation_; }
 
@@ -22,13 +23,13 @@ class KeyRunTable {
     void Prepare(const PixelView& pixels, const SourceKey& key, int top, int bottom);
 
     // Run lengths of a row made by Prepare.
-    const std::int16_t* Row(int y) const { return runs_.data() + std::size_t(y) * std::size_t(width_); }
+    const std::int8_t* Row(int y) const { return runs_.data() + std::size_t(y) * std::size_t(width_); }
 
   private:
     void Resize(const PixelView& pixels);
     void BuildRow(const PixelView& pixels, const SourceKey& key, int y);
 
-    std::vector<std::int16_t> runs_;
+    std::vector<std::int8_t> runs_;
     std::vector<std::uint32_t> rowGeneration_;
     std::uint32_t generation_ = 1;
     int width_ = 0;

@@ -119,9 +119,9 @@ void RowConverter::WidenToXrgb(std::uint8_t* dest, const std::uint8_t* source, i
         const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + std::size_t(i) * 2));
         const __m128i red = widen(p, r);
         const __m128i greenBlue = _mm_or_si128(widen(p, b), _mm_slli_epi16(widen(p, g), 8));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + std::size_t(i) * 4), _mm_unpacklo_epi16(greenBlue, red));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + std::size_t(i) * 4 + 16),
-                         _mm_unpackhi_epi16(greenBlue, red));
+        auto* out = reinterpret_cast<__m128i*>(dest + std::size_t(i) * 4);
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(greenBlue, red));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(greenBlue, red));
     }
     ConvertPixels<std::uint32_t>(low_, high_, 2, dest + std::size_t(i) * 4, source + std::size_t(i) * 2, count - i,
                                  nullptr);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 
 namespace platform::ddraw {
 
@@ -22,12 +23,15 @@ void PixelStore::Allocate(int w, int h, int bytesPerPixel)
 
 Surface* Surface::From(IDirectDrawSurface7* surface)
 {
-    return dynamic_cast<Surface*>(surface);
+    // The class is final: an exact type test is enough, and cheaper than a dynamic_cast
+    // on every blit.
+    return surface && typeid(*surface) == typeid(Surface) ? static_cast<Surface*>(surface) : nullptr;
 }
 
-Surface::Surface(std::shared_ptr<DeviceState> state, const SurfaceSpec& spec)
-    : state_(std::move(state)), kind_(spec.kind), width_(spec.width), height_(spec.height), layout_(spec.layout),
-      caps_(spec.caps), caps2_(spec.caps2), key_(spec.key), blitters_(BlittersFor(spec.layout.BytesPerPixel()))
+Surface::Surface(std::shared_ptr<DeviceState> state, const SurfaceParams& params)
+    : state_(std::move(state)), kind_(params.kind), width_(params.width), height_(params.height),
+      layout_(params.layout), caps_(params.caps), caps2_(params.caps2), key_(params.key),
+      blitters_(BlittersFor(params.layout.BytesPerPixel()))
 {
     // The window-mode primary stands for the whole desktop but holds only what the
     // window shows, allocated when something is drawn there.
@@ -44,18 +48,12 @@ Surface::~Surface()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (state_->primary == this)
         state_->primary = nullptr;
-    // Releasing the front buffer ends the chain: the references GetAttachedSurface handed
-    // out belong to it (callers drop the back buffer without releasing it). A back buffer
-    // still held elsewhere stays a valid object that is lost for good.
+    // Releasing the front buffer ends the chain. A back buffer that someone still holds (a
+    // 3D device's render target) stays a valid object, lost for good.
     for (ComPtr<Surface>& back : backBuffers_) {
         back->front_ = nullptr;
         back->orphaned_ = true;
         back->lost_ = true;
-        const ULONG held = back->AddRef() - 1;
-        back->Release();
-        const ULONG takeBack = std::min<ULONG>(ULONG(referencesHandedOut_), held > 0 ? held - 1 : 0);
-        for (ULONG i = 0; i < takeBack; ++i)
-            back->Release();
     }
 }
 
@@ -165,7 +163,6 @@ HRESULT Surface::GetAttachedSurface(DDSCAPS2* caps, IDirectDrawSurface7** surfac
         return DDERR_NOTFOUND;
     Surface* back = backBuffers_.front().Get();
     back->AddRef();
-    ++referencesHandedOut_;
     *surface = back;
     return DD_OK;
 }

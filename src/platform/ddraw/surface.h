@@ -21,7 +21,7 @@ enum class SurfaceKind {
     BackBuffer,    // attached to a front buffer, owned by its chain
 };
 
-struct SurfaceSpec {
+struct SurfaceParams {
     SurfaceKind kind = SurfaceKind::Offscreen;
     int width = 0;
     int height = 0;
@@ -45,7 +45,7 @@ class Surface final : public RefCounted<IDirectDrawSurface7> {
   public:
     static Surface* From(IDirectDrawSurface7* surface);
 
-    Surface(std::shared_ptr<DeviceState> state, const SurfaceSpec& spec);
+    Surface(std::shared_ptr<DeviceState> state, const SurfaceParams& params);
     ~Surface() override;
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
@@ -114,7 +114,6 @@ class Surface final : public RefCounted<IDirectDrawSurface7> {
 
     // Flip chain: the front owns its back buffers; each back buffer knows its front.
     std::vector<ComPtr<Surface>> backBuffers_;
-    int referencesHandedOut_ = 0;
     Surface* front_ = nullptr;
     bool orphaned_ = false;
 };

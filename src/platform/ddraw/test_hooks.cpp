@@ -15,6 +15,9 @@ struct ArmedFailure {
     HRESULT result = DD_OK;
 };
 
+// Set while any failure is armed, so the calls of a normal frame skip the lookup.
+bool anyFailureArmed = false;
+
 struct Hooks {
     std::map<int, PixelLayout> modeLayouts;
     std::optional<PixelLayout> desktopLayout;
@@ -31,6 +34,8 @@ Hooks& TheHooks()
 
 HRESULT InjectedFailure(const char* operation)
 {
+    if (!anyFailureArmed)
+        return DD_OK;
     auto& failures = TheHooks().failures;
     auto it = failures.find(std::string_view(operation));
     if (it == failures.end())
@@ -43,6 +48,7 @@ HRESULT InjectedFailure(const char* operation)
     const HRESULT result = armed.result;
     if (--armed.times <= 0)
         failures.erase(it);
+    anyFailureArmed = !failures.empty();
     return result;
 }
 
@@ -79,11 +85,13 @@ void FailCall(std::string_view operation, int nth, HRESULT result, int times)
     if (nth < 1 || times < 1)
         return;
     ddraw::TheHooks().failures[std::string(operation)] = {nth - 1, times, result};
+    ddraw::anyFailureArmed = true;
 }
 
 void ResetTestHooks()
 {
     ddraw::TheHooks() = {};
+    ddraw::anyFailureArmed = false;
 }
 
 } // namespace platform::ddraw_testing

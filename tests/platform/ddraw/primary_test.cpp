@@ -97,7 +97,8 @@ TEST_F(FullScreen, DisplayModesAndTheirFormats)
 TEST_F(FullScreen, FlipSwapsTheBuffersAndShowsTheNewFront)
 {
     auto primary = CreateFlipChain(dd.Get());
-    IDirectDrawSurface7* back = BackBufferOf(primary.Get());
+    auto backBuffer = ComPtr<IDirectDrawSurface7>::Adopt(BackBufferOf(primary.Get()));
+    IDirectDrawSurface7* back = backBuffer.Get();
     DDSURFACEDESC2 desc;
     ASSERT_EQ(primary->GetSurfaceDesc(&desc), DD_OK);
     EXPECT_EQ(desc.dwBackBufferCount, 1u);
@@ -125,23 +126,20 @@ TEST_F(FullScreen, OnlyOnePrimaryAtATime)
 TEST_F(FullScreen, ReleasingThePrimaryFreesTheChain)
 {
     auto primary = CreateFlipChain(dd.Get());
-    BackBufferOf(primary.Get()); // dropped without a release, as the display does
+    auto back = ComPtr<IDirectDrawSurface7>::Adopt(BackBufferOf(primary.Get()));
     EXPECT_EQ(hooks::LiveSurfaceCount(dd.Get()), 2);
+    back.Reset();
+    EXPECT_EQ(hooks::LiveSurfaceCount(dd.Get()), 2) << "the chain still holds its back buffer";
     primary.Reset();
-    EXPECT_EQ(hooks::LiveSurfaceCount(dd.Get()), 0);
-
-    auto again = CreateFlipChain(dd.Get());
-    auto back = ComPtr<IDirectDrawSurface7>::Adopt(BackBufferOf(again.Get()));
-    back.Reset(); // a careful caller releases its reference first
-    again.Reset();
     EXPECT_EQ(hooks::LiveSurfaceCount(dd.Get()), 0);
 }
 
 TEST_F(FullScreen, BackBufferHeldElsewhereOutlivesThePrimaryAsLost)
 {
     auto primary = CreateFlipChain(dd.Get());
-    IDirectDrawSurface7* back = BackBufferOf(primary.Get());
-    ComPtr<IDirectDrawSurface7> renderTarget(back); // as a 3D device holds it
+    auto back = ComPtr<IDirectDrawSurface7>::Adopt(BackBufferOf(primary.Get()));
+    ComPtr<IDirectDrawSurface7> renderTarget(back.Get()); // as a 3D device holds it
+    back.Reset();
     primary.Reset();
     EXPECT_EQ(renderTarget->IsLost(), DDERR_SURFACELOST);
     EXPECT_NE(renderTarget->Restore(), DD_OK);

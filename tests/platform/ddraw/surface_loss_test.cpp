@@ -25,7 +25,7 @@ class SurfaceLoss : public DirectDrawTest {
     TestWindow window{0, 0, 640, 480};
     ComPtr<IDirectDraw7> dd = MakeDirectDraw();
     ComPtr<IDirectDrawSurface7> primary;
-    IDirectDrawSurface7* back = nullptr;
+    ComPtr<IDirectDrawSurface7> back; // declared after the primary, released before it
     ComPtr<IDirectDrawSurface7> video;
     ComPtr<IDirectDrawSurface7> system;
 
@@ -41,7 +41,7 @@ class SurfaceLoss : public DirectDrawTest {
         ASSERT_EQ(dd->CreateSurface(&desc, primary.ReleaseAndGetAddressOf(), nullptr), DD_OK);
         DDSCAPS2 caps;
         caps.dwCaps = DDSCAPS_BACKBUFFER;
-        ASSERT_EQ(primary->GetAttachedSurface(&caps, &back), DD_OK);
+        ASSERT_EQ(primary->GetAttachedSurface(&caps, back.ReleaseAndGetAddressOf()), DD_OK);
         video = MakeSurface(dd.Get(), 64, 32, PixelLayout::Rgb565(), DDSCAPS_OFFSCREENPLAIN);
         system = MakeSurface(dd.Get(), 64, 32, PixelLayout::Rgb565());
         SetKey(video.Get(), 0);
@@ -94,7 +94,7 @@ TEST_F(SurfaceLoss, RestoreFailsWhileBlockedAndLeavesJunkAfterwards)
     // Restoring the front restores its whole chain.
     EXPECT_EQ(primary->Restore(), DD_OK);
     EXPECT_EQ(back->IsLost(), DD_OK);
-    EXPECT_TRUE(HoldsOnlyRestoredFill(back));
+    EXPECT_TRUE(HoldsOnlyRestoredFill(back.Get()));
     EXPECT_EQ(back->BltFast(0, 0, video.Get(), nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
 }
 
