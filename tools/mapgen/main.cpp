@@ -1,0 +1,53 @@
+// mapgen: writes the town map, or pictures of it.
+#include "map_writer.h"
+#include "parola.h"
+#include "png_writer.h"
+#include "preview.h"
+#include "projection.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+namespace {
+
+int Usage(const char* self)
+{
+    std::fprintf(stderr,
+                 "usage: %s <map.HMp>...            write the town map to each file\n"
+                 "       %s --preview <file.png>    the whole town at half size\n"
+                 "       %s --view <x> <y> <file.png>  the screen the game shows at view origin (x, y)\n",
+                 self, self, self);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc < 2)
+            return Usage(argv[0]);
+        const std::string first = argv[1];
+        if (first == "--preview" && argc == 3) {
+            mapgen::WritePng(argv[2], mapgen::RenderOverview(mapgen::BuildParola()));
+            return 0;
+        }
+        if (first == "--view" && argc == 5) {
+            const int x = std::atoi(argv[2]);
+            const int y = std::atoi(argv[3]);
+            mapgen::WritePng(argv[4], mapgen::RenderView(mapgen::BuildParola(), x, y));
+            return 0;
+        }
+        if (first[0] == '-')
+            return Usage(argv[0]);
+        const mapgen::TTownGrid town = mapgen::BuildParola();
+        for (int i = 1; i < argc; ++i)
+            mapgen::WriteMapFile(argv[i], town);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mapgen: %s\n", e.what());
+        return 1;
+    }
+}
