@@ -1,0 +1,98 @@
+// Reading a map file: the header, its size checks, the cell block and the fresh marks.
+#include "map/OvMap.h"
+
+#include "platform/rtl/binary_file.h"
+#include "platform/win/forms.h"
+#include "platform/win/sysutils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::int32_t ReadHeaderInt(const std::array<std::uint8_t, kMapHeaderSize>& header, std::size_t offset)
+{
+    std::int32_t value;
+    std::memcpy(&value, header.data() + offset, sizeof(value));
+    return value;
+}
+
+std::string SizeText(const std::string& name, std::int32_t width, std::int32_t height)
+{
+    return name + ": map size " + std::to_string(width) + " x " + std::to_string(height);
+}
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+bool TMap::Load(const std::string& name)
+{
+    const std::string fileName = WithDefaultExtension(name, ".HMp");
+    const std::string folder = Application.ExeDir();
+    if (!IsFile(folder + fileName))
+        return false;
+    name_ = fileName.substr(0, kMaxNameLength);
+    TBinaryFile file;
+    const bool opened = file.Open(folder + name_);
+    Release();
+    if (!opened)
+        return false;
+    LoadFromFile(file, name_);
+    return true;
+}
+
+void TMap::LoadFromFile(TBinaryFile& file, const std::string& name)
+{
+    Release();
+    std::array<std::uint8_t, kMapHeaderSize> header;
+    file.Read(header.data(), header.size());
+    const std::int32_t width = ReadHeaderInt(header, kMapWidthOffset);
+    const std::int32_t height = ReadHeaderInt(header, kMapHeightOffset);
+
+    // Every size is checked against the bytes that are really there before anything is
+    // allocated, so a damaged header cannot ask for more memory than the file holds.
+    if (width < 0 || height < 0)
+        throw EInOutError(SizeText(name, width, height) + " is negative");
+    const std::uint64_t count = std::uint64_t(width) * std::uint64_t(height);
+    if (count > kMaxCells)
+        throw EInOutError(SizeText(name, width, height) + " is too large");
+    if (count > file.Remaining() / sizeof(TMapCell))
+        throw EInOutError(SizeText(name, width, height) + " does not fit the file", kReadBeyondEndOfFileCode);
+
+    const auto cellCount = std::size_t(count);
+    auto cells = std::make_unique_for_overwrite<TMapCell[]>(cellCount);
+    // Every door starts closed, whatever the file says. The block is read in slices that
+    // stay in the cache until their doors are cleared, rather than walked again afterwards.
+    constexpr std::size_t kSliceCells = 4096;
+    for (std::size_t first = 0; first < cellCount; first += kSliceCells) {
+        const std::size_t slice = std::min(kSliceCells, cellCount - first);
+        TMapCell* const begin = cells.get() + first;
+        file.Read(begin, slice * sizeof(TMapCell));
+        for (TMapCell* cell = begin; cell != begin + slice; ++cell)
+            cell->DoorState = 0;
+    }
+    auto marks = std::make_unique_for_overwrite<std::uint8_t[]>(cellCount);
+    std::fill_n(marks.get(), cellCount, std::uint8_t(1));
+
+    header_ = header;
+    width_ = width;
+    height_ = height;
+    cells_ = std::move(cells);
+    marks_ = std::move(marks);
+}
+
+void TMap::Release()
+{
+    marks_.reset();
+    cells_.reset();
+    header_.fill(0);
+    width_ = 0;
+    height_ = 0;
+}
