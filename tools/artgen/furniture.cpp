@@ -557,8 +557,8 @@ bool DrawFurniture(const TileJob& job)
     }
     case K::ArmourStand: {
         const Shader steel = [](const Hit& h) {
-            const float spec = std::pow(std::max(0.0f, Dot(h.N, LightDirection())), 12.0f);
-            return Sample::Lit(Material::Iron, 0.62f + 0.5f * spec);
+            const float gloss = std::pow(std::max(0.0f, Dot(h.N, LightDirection())), 12.0f);
+            return Sample::Lit(Material::Iron, 0.62f + 0.5f * gloss);
         };
         s.Add(Box({10, 10, 0}, {22, 22, H(3)}, Wood(0.5f, seed)));
         s.Add(Cylinder({13, 16, H(3)}, 1.8f, H(30), steel));
