@@ -1,0 +1,58 @@
+// Shared setup of the music tests: captured output, and every object and COM start given back.
+#pragma once
+
+#include "platform/dmusic/com_runtime.h"
+#include "platform/dmusic/dmusic.h"
+#include "platform/dmusic/dmusic_testing.h"
+#include "platform/dmusic/midi_test_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace dmusic_test {
+
+namespace hooks = platform::dmusic_testing;
+
+// Performances render only when asked, so each test decides how much music has played.
+// The checks run in the destructor, after the test's own members have let go.
+class CapturedMusicTest : public ::testing::Test {
+  protected:
+    CapturedMusicTest()
+    {
+        hooks::ResetTestHooks();
+        hooks::SetCaptureOutput(true);
+    }
+    ~CapturedMusicTest() override
+    {
+        // A failed Init leaves COM started, as the shell leaves it; the next test starts clean.
+        while (hooks::ComDepth() > 0)
+            CoUninitialize();
+        hooks::ResetTestHooks();
+        EXPECT_EQ(hooks::LiveObjectCount(), 0) << "a DirectMusic object was not released";
+    }
+};
+
+// Also starts COM on the test's thread, for tests that talk to the platform directly.
+class DirectMusicTest : public CapturedMusicTest {
+  protected:
+    DirectMusicTest() { EXPECT_EQ(CoInitialize(nullptr), S_OK); }
+
+    static ComPtr<IDirectMusicPerformance> MakePerformance();
+    // Made, initialised and given its default port.
+    static ComPtr<IDirectMusicPerformance> ReadyPerformance();
+    static ComPtr<IDirectMusicLoader> MakeLoader();
+    static ComPtr<IDirectMusicSegment> LoadFromMemory(IDirectMusicLoader* loader, const midi_bytes::Bytes& bytes);
+    // Loaded and downloaded to `performance`, ready to play.
+    static ComPtr<IDirectMusicSegment> PlayableSegment(IDirectMusicPerformance* performance,
+                                                       const midi_bytes::Bytes& bytes);
+};
+
+DMUS_OBJECTDESC MemoryDescription(const midi_bytes::Bytes& bytes);
+
+// `seconds` of a capturing performance's output.
+std::vector<float> RenderSeconds(IDirectMusicPerformance* performance, double seconds);
+float Peak(const std::vector<float>& samples);
+double Rms(const std::vector<float>& samples);
+
+} // namespace dmusic_test
