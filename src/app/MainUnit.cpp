@@ -10,6 +10,8 @@
 TBasic* Basic = nullptr;
 TDisplaySettings DisplaySettings;
 std::unique_ptr<TGxDirectDraw> Display;
+std::unique_ptr<TGxDirect3D> Effects3D;
+std::unique_ptr<TDirectMusic> Music;
 std::unique_ptr<TMainSystem> MainSystem;
 
 namespace {
@@ -58,8 +60,12 @@ void TBasic::ApplyWindowGeometry()
 
 void TBasic::SetupDisplayOrClose()
 {
-    if (Display->Setup(DisplaySettings))
+    if (Display->Setup(DisplaySettings)) {
+        // The display's surfaces are new: the effects draw into the new back buffer.
+        if (Effects3D)
+            Effects3D->Retarget(Display->BackBuffer.Get());
         return;
+    }
     gDisplayFailed = true;
     gDisplayError = Display->ErrorText;
     Close();
@@ -71,6 +77,12 @@ void TBasic::FormCreate(TObject*)
     ApplyWindowGeometry();
     Display = std::make_unique<TGxDirectDraw>(Handle(), true);
     SetupDisplayOrClose();
+    // Without a back buffer (the set-up failed and the form is closing) there is nothing to
+    // make a 3D device over.
+    if (Display->BackBuffer)
+        Effects3D = std::make_unique<TGxDirect3D>(Handle(), Display->DDObject.Get(), Display->BackBuffer.Get());
+    Music = std::make_unique<TDirectMusic>();
+    MusicReady = Music->Init(Handle());
     Application.OnIdle = [this](TObject* s, bool& done) { AppIdle(s, done); };
     Application.OnException = [this](TObject* s, const Exception& e) { AppException(s, e); };
 }
@@ -78,6 +90,8 @@ void TBasic::FormCreate(TObject*)
 void TBasic::FormShow(TObject*)
 {
     MainSystem = std::make_unique<TMainSystem>();
+    if (MusicReady && Music->LoadMidi("Title.MID"))
+        Music->Play();
     ShowCursor(FALSE);
 }
 
@@ -91,6 +105,10 @@ void TBasic::FormDestroy(TObject*)
 {
     Application.OnException = nullptr;
     Application.OnIdle = nullptr;
+    if (Music && MusicReady)
+        Music->Shutdown();
+    Music.reset();
+    Effects3D.reset();
     if (Display) {
         Display->ReleaseSurfaces();
         Display.reset();

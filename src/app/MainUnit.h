@@ -3,6 +3,8 @@
 
 #include "display/DisplaySettings.h"
 #include "display/GxDirectDraw.h"
+#include "effects3d/UGxDx3D.h"
+#include "music/DirectMusic.h"
 #include "platform/win/forms.h"
 #include "world/OvMain.h"
 
@@ -29,6 +31,8 @@ class TBasic : public TForm {
     bool MusicReady = false;
 
   private:
+    // Runs Setup; on success points the 3D device and the world at the new surfaces, on
+    // failure closes the form.
     void SetupDisplayOrClose();
 };
 
@@ -36,6 +40,8 @@ class TBasic : public TForm {
 extern TBasic* Basic;
 extern TDisplaySettings DisplaySettings;
 extern std::unique_ptr<TGxDirectDraw> Display;
+extern std::unique_ptr<TGxDirect3D> Effects3D;
+extern std::unique_ptr<TDirectMusic> Music;
 extern std::unique_ptr<TMainSystem> MainSystem;
 
 // Module start-up: the display settings' defaults.

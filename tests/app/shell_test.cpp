@@ -2,6 +2,7 @@
 // display, with the whole form running headless.
 #include "app/MainUnit.h"
 #include "platform/ddraw/ddraw_testing.h"
+#include "platform/dmusic/dmusic_testing.h"
 #include "platform/win/input.h"
 #include "platform/win/system.h"
 
@@ -16,6 +17,9 @@ class ShellTest : public ::testing::Test {
     void SetUp() override
     {
         platform::ddraw_testing::ResetTestHooks();
+        // No soundfont: the music player cannot start and the program runs silently, as on
+        // a machine without one. (Loading the real one in every test would be slow.)
+        platform::dmusic_testing::SetSoundFont("");
         platform::testing::UseScriptedInput(true);
         platform::testing::SetMessageBoxHandler([this](const std::string& text, const std::string&, UINT type) {
             boxes.push_back(text);
@@ -34,6 +38,7 @@ class ShellTest : public ::testing::Test {
         platform::testing::SetMessageBoxHandler(nullptr);
         platform::testing::UseScriptedInput(false);
         platform::ddraw_testing::ResetTestHooks();
+        platform::dmusic_testing::ResetTestHooks();
     }
     void Show() { Basic->Show(); }
     void Key(WORD key, TShiftState shift = 0) { Basic->FormKeyDown(Basic, key, shift); }
@@ -44,9 +49,13 @@ class ShellTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(ShellTest, StartsInFullScreenWithTheDisplayReady)
+TEST_F(ShellTest, StartsInFullScreenWithTheDisplayReadyAndNoMusic)
 {
     ASSERT_TRUE(Display);
+    ASSERT_TRUE(Effects3D);
+    EXPECT_TRUE(Effects3D->Ready);
+    ASSERT_TRUE(Music);
+    EXPECT_FALSE(Basic->MusicReady) << "without a soundfont the program runs silently";
     EXPECT_TRUE(Display->Primary);
     EXPECT_TRUE(Display->DeviceSettings.FullScreen);
     EXPECT_EQ(Basic->BorderStyle(), TBorderStyle::None);
@@ -108,6 +117,7 @@ TEST_F(ShellTest, AltEnterTogglesBetweenFullScreenAndAWindow)
     EXPECT_EQ(Basic->BorderStyle(), TBorderStyle::None);
     EXPECT_EQ(Display->PixelCode, 2);
     EXPECT_EQ(MainSystem.get(), world) << "the world is untouched by the toggle";
+    EXPECT_EQ(Effects3D->BackBuffer.Get(), Display->BackBuffer.Get()) << "effects draw into the new back buffer";
     Basic->NextFrame();
     EXPECT_FALSE(Application.Terminated());
 }
@@ -175,4 +185,6 @@ TEST_F(ShellTest, TheMessageLoopRunsFramesUntilEscape)
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(FrameCount, 5);
     EXPECT_FALSE(Display) << "destroying the form releases the display";
+    EXPECT_FALSE(Effects3D);
+    EXPECT_FALSE(Music);
 }
