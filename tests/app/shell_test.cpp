@@ -2,6 +2,7 @@
 // display, with the whole form running headless.
 #include "app/MainUnit.h"
 #include "platform/ddraw/ddraw_testing.h"
+#include "platform/dmusic/com_runtime.h"
 #include "platform/dmusic/dmusic_testing.h"
 #include "platform/win/input.h"
 #include "platform/win/system.h"
@@ -39,6 +40,10 @@ class ShellTest : public ::testing::Test {
         platform::testing::UseScriptedInput(false);
         platform::ddraw_testing::ResetTestHooks();
         platform::dmusic_testing::ResetTestHooks();
+        // A player whose Init failed keeps COM started (the program ends right after); the
+        // next test's player must find it stopped.
+        while (platform::dmusic_testing::ComDepth() > 0)
+            CoUninitialize();
     }
     void Show() { Basic->Show(); }
     void Key(WORD key, TShiftState shift = 0) { Basic->FormKeyDown(Basic, key, shift); }

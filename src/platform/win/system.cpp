@@ -59,14 +59,12 @@ BOOL MessageBeep(UINT)
 {
     if (!platform::EnsureAudio())
         return FALSE;
-    static SDL_AudioDeviceID device = [] {
-        SDL_AudioSpec want{};
-        want.freq = 22050;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        return SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    }();
+    SDL_AudioSpec want{};
+    want.freq = 22050;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (device == 0)
         return FALSE;
     // 120 ms of an 880 Hz tone with a short fade at both ends, so it does not click.
@@ -79,6 +77,12 @@ BOOL MessageBeep(UINT)
     }
     SDL_QueueAudio(device, tone.data(), Uint32(tone.size() * sizeof(Sint16)));
     SDL_PauseAudioDevice(device, 0);
+    // The beep comes before an error box; waiting for it (at most a moment) lets the device
+    // go again, so the sound output stays free for the music on drivers with one device.
+    for (int waited = 0; SDL_GetQueuedAudioSize(device) > 0 && waited < 400; waited += 10)
+        SDL_Delay(10);
+    SDL_Delay(20);
+    SDL_CloseAudioDevice(device);
     return TRUE;
 }
 
