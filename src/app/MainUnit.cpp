@@ -64,6 +64,10 @@ void TBasic::SetupDisplayOrClose()
         // The display's surfaces are new: the effects draw into the new back buffer.
         if (Effects3D)
             Effects3D->Retarget(Display->BackBuffer.Get());
+        // A new pixel size (16-bit full screen, 32-bit desktop window) needs the matching
+        // image routine and image layout.
+        if (MainSystem)
+            MainSystem->DisplayChanged();
         return;
     }
     gDisplayFailed = true;

@@ -1,14 +1,33 @@
-// The world system's frame cycle and its archive image slots.
+// The world system's life and frame cycle: building and releasing the world, the actor pass,
+// the scene inside the 3D scene bracket, and the present.
 #include "world/OvMain.h"
 
+#include "actors/OvPerson.h"
+#include "actors/Sprite.h"
 #include "app/MainUnit.h"
-#include "platform/rtl/binary_file.h"
 
 std::int32_t ViewX = 1600;
 std::int32_t ViewY = 1400;
 POINT CursorPos{};
 std::int32_t FrameCount = 0;
 std::int32_t PlayerSlot = 0;
+
+namespace {
+
+constexpr std::int32_t kScrollStepX = 16;
+constexpr std::int32_t kScrollStepY = 6;
+constexpr std::int32_t kCharacterImageSet = 3;
+constexpr POINT kCharacterStart{1500, 1400};
+constexpr std::uint32_t kIceBallDestBlend = 2;
+constexpr std::int32_t kIceBallIntensity = 150;
+
+// The view is unbounded; at the ends of 32 bits it wraps round instead of overflowing.
+std::int32_t Scrolled(std::int32_t view, std::int32_t step)
+{
+    return std::int32_t(std::uint32_t(view) + std::uint32_t(step));
+}
+
+} // namespace
 
 TMainSystem::TMainSystem()
 {
@@ -22,67 +41,118 @@ TMainSystem::~TMainSystem()
 
 void TMainSystem::InitWorld()
 {
-    SetViewRect({0, 0, 800, 600});
+    SetViewRect({0, 0, kScreenWidth, kScreenHeight});
+    Map = std::make_unique<TMap>();
+    // A missing map leaves it empty; the world runs on without ground.
+    Map->Load("Parola");
+    if (PlayerSlot >= 0 && PlayerSlot < kActorSlotCount)
+        Actors[std::size_t(PlayerSlot)] =
+            std::make_unique<TPerson>(PlayerSlot, kCharacterImageSet, kCharacterStart.x, kCharacterStart.y);
     // A missing archive leaves every image slot empty; the world runs without images.
     LoadArchive("Byul", 1, 0, kImageSlotCount);
+    BindDrawImage();
+    for (std::unique_ptr<TEffectTexture>& effect : Effects)
+        effect.reset();
+    if (Effects3D) {
+        Effects[kIceBallEffect] = Effects3D->LoadEffect("ice_ball.bmp");
+        if (TEffectTexture* iceBall = Effects[kIceBallEffect].get()) {
+            iceBall->DestBlend = kIceBallDestBlend;
+            iceBall->Intensity = kIceBallIntensity;
+        }
+    }
 }
 
 void TMainSystem::ReleaseWorld()
 {
+    for (std::unique_ptr<TEffectTexture>& effect : Effects) {
+        if (effect)
+            TGxDirect3D::FreeEffect(std::move(effect));
+        effect.reset();
+    }
     FreeImages(0, kImageSlotCount - 1);
+    for (std::unique_ptr<TMirage>& actor : Actors)
+        actor.reset();
+    if (Map)
+        Map->Release();
+    Map.reset();
 }
 
 void TMainSystem::RunFrame()
 {
+    ScrollAtEdges();
+    UpdateActors();
+    IDirect3DDevice7* device = Effects3D ? Effects3D->Device.Get() : nullptr;
+    // The bracket's results are not looked at: a scene that would not begin only loses the
+    // effect quads, and the 2D blits go on.
+    if (device)
+        device->BeginScene();
     DrawScene(true, false);
+    if (device)
+        device->EndScene();
     ShowFrame();
 }
 
-void TMainSystem::DrawScene(bool, bool show)
+void TMainSystem::ScrollAtEdges()
 {
-    DrawBackground();
-    if (show)
-        ShowFrame();
+    if (CursorPos.x <= 0)
+        ViewX = Scrolled(ViewX, -kScrollStepX);
+    if (CursorPos.x >= kScreenWidth - 1)
+        ViewX = Scrolled(ViewX, kScrollStepX);
+    if (CursorPos.y <= 0)
+        ViewY = Scrolled(ViewY, -kScrollStepY);
+    if (CursorPos.y >= kScreenHeight - 1)
+        ViewY = Scrolled(ViewY, kScrollStepY);
 }
 
-void TMainSystem::DrawBackground()
+void TMainSystem::UpdateActors()
 {
-    if (!Display || !Display->BackBuffer || !Display->Aux[1])
-        return;
-    Display->Retry([] { return Display->BackBuffer->Blt(nullptr, Display->Aux[1].Get(), nullptr, 0, nullptr); });
+    // Each slot is read when the pass reaches it: a sprite spawned into a higher slot by an
+    // earlier actor's Update is updated in this same pass.
+    for (std::int32_t i = 0; i < kActorSlotCount; ++i) {
+        std::unique_ptr<TMirage>& slot = Actors[std::size_t(i)];
+        if (slot && !slot->Update(i == PlayerSlot))
+            slot.reset();
+    }
+}
+
+void TMainSystem::DrawScene(bool drawCursor, bool show)
+{
+    DrawMap(ViewX, ViewY);
+    if (drawCursor)
+        DrawCursor();
+    if (show)
+        ShowFrame();
 }
 
 void TMainSystem::ShowFrame()
 {
     if (!Display)
         return;
-    if (DisplaySettings.FullScreen) {
+    if (DisplaySettings.FullScreen || !Basic) {
         Display->Present(ViewRect);
     } else {
-        POINT origin{Basic->Left() + 4, Basic->Top() + 24};
-        Display->Present({origin.x, origin.y, origin.x + 800, origin.y + 600});
+        // The client area on the screen, by the window's fixed border sizes.
+        const POINT origin{Basic->Left() + 4, Basic->Top() + 24};
+        Display->Present({origin.x, origin.y, origin.x + kScreenWidth, origin.y + kScreenHeight});
     }
 }
 
-TTileData* TMainSystem::GetImage(std::uint8_t group, std::uint8_t index) const
+std::int32_t TMainSystem::FindFreeActor() const
 {
-    const std::uint8_t slot = ImageObjectSlot(group, index);
-    return slot < kImageSlotCount ? Images[slot].get() : nullptr;
+    for (std::int32_t i = 0; i < kActorSlotCount; ++i) {
+        if (!Actors[std::size_t(i)])
+            return i;
+    }
+    return -1;
 }
 
-bool TMainSystem::LoadArchive(const std::string& name, std::int32_t first, std::uint8_t base, std::int32_t count)
+bool TMainSystem::SpawnSprite(std::int32_t x, std::int32_t y, float velocityX, float velocityY, float accelX,
+                              float accelY, std::uint8_t kind, std::int32_t image, std::int32_t life)
 {
-    TBinaryFile file;
-    if (!file.Open(Application.ExeDir() + WithDefaultExtension(name, ".Dat")))
+    const std::int32_t slot = FindFreeActor();
+    if (slot < 0)
         return false;
-    // A 5-6-5 display takes the stored pixels as they are; every other format gets 5-5-5.
-    const bool keepAsStored = Display && Display->PixelCode == 2;
-    ReadArchiveEntries(file, first, base, count, keepAsStored, Images);
+    Actors[std::size_t(slot)] =
+        std::make_unique<TSprite>(slot, x, y, velocityX, velocityY, accelX, accelY, kind, image, life);
     return true;
-}
-
-void TMainSystem::FreeImages(std::uint8_t first, std::uint8_t last)
-{
-    for (int slot = first; slot <= last && slot < kImageSlotCount; ++slot)
-        Images[slot].reset();
 }

@@ -47,16 +47,16 @@ bool IsWellFormed(const TArchiveEntryHeader& header, const std::uint16_t* block)
 
 // The engine builds at -O2, where the compiler vectorises only loops of a fixed trip count:
 // whole groups of eight pixels go through such a loop, the few left over one by one.
-void ConvertPixels(std::span<std::uint16_t> pixels)
+void ConvertPixels(std::span<const std::uint16_t> from, std::uint16_t* to)
 {
     constexpr std::size_t kGroup = 8;
     std::size_t i = 0;
-    for (; i + kGroup <= pixels.size(); i += kGroup) {
+    for (; i + kGroup <= from.size(); i += kGroup) {
         for (std::size_t k = 0; k < kGroup; ++k)
-            pixels[i + k] = ConvertArchivePixel(pixels[i + k]);
+            to[i + k] = ConvertArchivePixel(from[i + k]);
     }
-    for (; i < pixels.size(); ++i)
-        pixels[i] = ConvertArchivePixel(pixels[i]);
+    for (; i < from.size(); ++i)
+        to[i] = ConvertArchivePixel(from[i]);
 }
 
 void SkipEntry(TBinaryFile& file)
@@ -91,16 +91,36 @@ std::unique_ptr<TTileData> TTileData::Read(TBinaryFile& file, bool keepAsStored)
         return nullptr;
 
     std::unique_ptr<TTileData> image(new TTileData(header, std::move(block)));
-    if (!keepAsStored)
-        ConvertPixels({image->block_.get() + 2, image->Pixels().size()});
+    image->SetLayout(keepAsStored);
     return image;
 }
 
-std::span<const std::uint16_t> TTileData::Pixels() const
+std::span<const std::uint16_t> TTileData::StoredPixels() const
 {
     if (!HasBlock())
         return {};
     return {block_.get() + 2, std::size_t(Width()) * Height()};
+}
+
+std::span<const std::uint16_t> TTileData::Pixels() const
+{
+    if (!converted_)
+        return StoredPixels();
+    return {converted_.get(), std::size_t(Width()) * Height()};
+}
+
+void TTileData::SetLayout(bool keepAsStored)
+{
+    if (keepAsStored || !HasBlock()) {
+        converted_.reset();
+        return;
+    }
+    if (converted_)
+        return;
+    const std::span<const std::uint16_t> stored = StoredPixels();
+    // make_unique_for_overwrite: every word is written by the conversion right away.
+    converted_ = std::make_unique_for_overwrite<std::uint16_t[]>(stored.size());
+    ConvertPixels(stored, converted_.get());
 }
 
 void ReadArchiveEntries(TBinaryFile& file, std::int32_t first, std::uint8_t base, std::int32_t count, bool keepAsStored,

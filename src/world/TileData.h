@@ -56,15 +56,24 @@ class TTileData {
     // Of the block; 0 without one.
     std::uint16_t Width() const { return HasBlock() ? block_[0] : 0; }
     std::uint16_t Height() const { return HasBlock() ? block_[1] : 0; }
-    // Exactly Width() x Height() pixels, row by row; empty without a block.
+    // Exactly Width() x Height() pixels, row by row, in the layout last asked for: as stored
+    // (5-6-5) or 5-5-5. Empty without a block.
     std::span<const std::uint16_t> Pixels() const;
+    // The same pixels exactly as the file stored them.
+    std::span<const std::uint16_t> StoredPixels() const;
+    // Brings Pixels() into the layout for another display, always from the stored pixels:
+    // going 5-5-5 and back must not lose the low green bit.
+    void SetLayout(bool keepAsStored);
 
   private:
     TTileData(const TArchiveEntryHeader& header, std::unique_ptr<std::uint16_t[]> block);
 
     TArchiveEntryHeader header_;
-    // The block as words: [0] W, [1] H, then the pixels; DataSize bytes rounded up to words.
+    // The block as stored, as words: [0] W, [1] H, then the pixels; DataSize bytes rounded up
+    // to words.
     std::unique_ptr<std::uint16_t[]> block_;
+    // The pixels in 5-5-5, only while the display asks for that layout.
+    std::unique_ptr<std::uint16_t[]> converted_;
 };
 
 // The world's archive image slots (object slots 0..180).

@@ -1,0 +1,97 @@
+// DrawMap: the background, the map's cells back to front and each actor after its row.
+#include "actors/Mirage.h"
+#include "app/MainUnit.h"
+#include "world/OvMain.h"
+#include "world/Projection.h"
+#include "world/TileCatalogue.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int kSceneRows = 71;
+constexpr int kCellsPerRow = 27;
+constexpr std::int32_t kTreeOverlayRise = 7;
+constexpr std::int32_t kOverlayRise = 96;
+
+// Cells of a scrolled-away view can lie outside 32 bits; they are outside every map too.
+std::int16_t CellLayer(const TMap* map, std::uint8_t layer, std::int64_t column, std::int64_t row)
+{
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    if (!map || column < lo || column > hi || row < lo || row > hi)
+        return 0;
+    return map->GetCell(layer, std::int32_t(column), std::int32_t(row));
+}
+
+} // namespace
+
+void TMainSystem::DrawMap(std::int32_t vx, std::int32_t vy)
+{
+    // 64 bits: the view origin is unbounded, and its top-left corner lies 464/324 beyond it.
+    const std::int64_t ox = std::int64_t(vx) - kViewAnchorX;
+    const std::int64_t oy = std::int64_t(vy) - kViewAnchorY;
+    const std::int64_t m = MapWidth();
+    const std::int64_t c0 = projection::ColumnAt(m, ox, oy);
+    const std::int64_t r0 = projection::RowAt(m, ox, oy);
+    // The coarse inverse lands within a cell or two of the corner, so these stay small.
+    const std::int32_t dx = std::int32_t(projection::CellX(c0, r0) - ox);
+    const std::int32_t dy = std::int32_t(projection::CellY(m, c0, r0) - oy);
+
+    DrawBackground();
+    const TMap* map = Map.get();
+    for (std::int32_t i = 0; i < kSceneRows; ++i) {
+        std::int32_t sx = dx - 32 + (i % 2 == 1 ? 32 : 0);
+        const std::int32_t sy = dy - 24 + 12 * i;
+        std::int64_t c = c0 - i / 2;
+        std::int64_t r = r0 + (i + 1) / 2;
+        for (int j = 0; j < kCellsPerRow; ++j, sx += 64, ++c, ++r) {
+            std::int32_t ground = CellLayer(map, LayerGround, c, r);
+            const std::int32_t level = CellLayer(map, LayerLevel, c, r);
+            if (CellLayer(map, LayerDoorState, c, r) > 0 && TMap::IsDoorTile(ground))
+                ground = TMap::OpenDoorTile(ground);
+            // A ground value outside the catalogue draws nothing and lifts nothing: its
+            // overlay stands on the unlifted anchor.
+            std::int32_t lift = 0;
+            if (TMap::IsValidTile(ground)) {
+                const TTileEntry& tile = TileCatalogue[std::size_t(ground)];
+                lift = tile.HeightStep * level;
+                switch (tile.Sheet) {
+                case 5:
+                case 7:
+                    break;
+                case 2:
+                case 4:
+                case 6:
+                case 8:
+                    DrawTile(sx, sy, ground, false);
+                    break;
+                default:
+                    DrawTile(sx, sy - lift, ground, false);
+                    break;
+                }
+            }
+            const std::int32_t overlay = CellLayer(map, LayerOverlay, c, r);
+            if (overlay > 0 && TMap::IsValidTile(overlay)) {
+                const bool tree = TileCatalogue[std::size_t(overlay)].Sheet == 3;
+                DrawTile(sx, sy - lift - (tree ? kTreeOverlayRise : kOverlayRise), overlay, false);
+            }
+        }
+        DrawActorsOfRow(ox, oy, sy);
+    }
+}
+
+void TMainSystem::DrawActorsOfRow(std::int64_t ox, std::int64_t oy, std::int32_t sy)
+{
+    // The offsets wrap for far views; an actor's position wraps back by the same amount, so
+    // its screen position comes out right whenever it is near the screen.
+    const std::int32_t offsetX = std::int32_t(-ox);
+    const std::int32_t offsetY = std::int32_t(-oy);
+    for (std::unique_ptr<TMirage>& actor : Actors) {
+        if (!actor)
+            continue;
+        const std::int64_t foot = actor->Y - oy;
+        if (foot + 12 <= sy && foot + 24 > sy)
+            actor->Draw(offsetX, offsetY, true);
+    }
+}
