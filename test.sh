@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the unit and integration tests
 # (Release, g++), the same tests and the fuzzers' seed corpora under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang), and the on-screen check under Xvfb.
+# UndefinedBehaviorSanitizer (clang), and the on-screen checks under Xvfb (the display in a
+# window, and the real game played end to end).
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
@@ -23,8 +24,9 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-echo "== On-screen check under Xvfb"
+echo "== On-screen checks under Xvfb"
 ./scripts/screen-check.sh build
+./scripts/e2e-check.sh build build/e2e
 
 if [ "${CI:-}" = "true" ] && [ -n "$(git status --porcelain 2>/dev/null)" ]; then
   echo "The build changed tracked files:"; git status --porcelain; exit 1

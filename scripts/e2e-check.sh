@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# End to end, as a person would: the real OrvoNew under Xvfb with openbox. Start it, look at
+# the first frame, click somewhere walkable and watch the character go, hold the right button
+# for ice balls, switch to a window and back with Alt+Enter, and quit with Esc.
+set -euo pipefail
+build=${1:-build}
+shots=${2:-$build/e2e}
+mkdir -p "$shots"
+work=$(mktemp -d)
+display=:$((140 + RANDOM % 50))
+cleanup() {
+  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
+  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "e2e: $*"; exit 1; }
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+x_pid=$!
+for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
+DISPLAY=$display openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 1
+export DISPLAY=$display
+
+shot() { import -window root "$shots/$1.png"; }
+# Pixels that differ between two shots inside a box WxH+X+Y.
+changed() {
+  convert "$shots/$1.png" -crop "$3" +repage "$work/a.png"
+  convert "$shots/$2.png" -crop "$3" +repage "$work/b.png"
+  compare -metric AE -fuzz 4% "$work/a.png" "$work/b.png" null: 2>&1 || true
+}
+
+(cd "$build" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./OrvoNew) >"$work/out.txt" 2>&1 &
+game_pid=$!
+sleep 3
+kill -0 "$game_pid" 2>/dev/null || { cat "$work/out.txt"; fail "the program did not stay up"; }
+xdotool mousemove 400 300
+sleep 1
+shot 1-start
+
+# The first frame: the town fills the screen (many colours) and the readout is in the corner.
+colours=$(convert "$shots/1-start.png" -format "%k" info:)
+[ "$colours" -gt 150 ] || fail "the first frame shows only $colours colours"
+pink=$(convert "$shots/1-start.png" -crop 80x20+0+0 +repage -fuzz 12% -fill black +opaque "rgb(255,50,100)" -format "%[fx:mean*w*h>0?1:0]" info:)
+[ "$pink" = 1 ] || fail "no frame-rate readout"
+
+# The character stands at world (1500, 1400), drawn near screen (364, 324). Click on the open
+# grass below it, holding the button as a hand does (the character polls it once a frame).
+xdotool mousemove 290 400 mousedown 1
+sleep 0.2
+xdotool mouseup 1
+sleep 2
+xdotool mousemove 400 300
+sleep 0.5
+shot 2-walked
+moved=$(changed 1-start 2-walked 120x120+304+244)
+arrived=$(changed 1-start 2-walked 120x120+230+320)
+echo "e2e: after the click $moved pixels changed at the start and $arrived at the target"
+[ "$moved" -gt 200 ] && [ "$arrived" -gt 200 ] || fail "the character did not walk to the click"
+
+# Hold the right button: ice balls fly toward the cursor.
+xdotool mousemove 700 150 mousedown 3
+sleep 0.4
+shot 3-throwing
+xdotool mouseup 3
+balls=$(changed 2-walked 3-throwing 300x200+440+100)
+echo "e2e: $balls pixels changed on the way of the ice balls"
+[ "$balls" -gt 100 ] || fail "no ice balls to be seen"
+
+# Alt+Enter: a framed window showing the same world; again: full screen.
+xdotool key alt+Return
+sleep 2
+xwininfo -name OrvoNew >"$work/win.txt" || fail "no window after Alt+Enter"
+w=$(awk '/^  Width:/ {print $2}' "$work/win.txt")
+h=$(awk '/^  Height:/ {print $2}' "$work/win.txt")
+[ "$w" = 800 ] && [ "$h" = 600 ] || fail "the window's client area is ${w}x${h}, not 800x600"
+shot 4-window
+xdotool key alt+Return
+sleep 2
+shot 5-fullscreen-again
+
+# Esc ends the program with status 0 within a second.
+xdotool key Escape
+for _ in $(seq 10); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then fail "still running a second after Esc"; fi
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" = 0 ] || { cat "$work/out.txt"; fail "exit status $status"; }
+echo "e2e: passed (screenshots in $shots)"
