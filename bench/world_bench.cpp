@@ -41,17 +41,7 @@ class SceneBench {
     {
         form_ = std::make_unique<TForm>();
         Display = std::make_unique<TGxDirectDraw>(form_->Handle(), false);
-        TDisplaySettings s;
-        s.FullScreen = true;
-        s.Width = 800;
-        s.Height = 600;
-        s.BytesPerPixel = 2;
-        s.VideoMemory = true;
-        s.SheetName = "Parola";
-        s.SheetCount = 8;
-        s.AuxName = "Aux";
-        s.AuxCount = 1;
-        Ready = Display->Setup(s);
+        Ready = Display->Setup(DefaultDisplaySettings());
         world_ = std::make_unique<TMainSystem>();
         const std::vector<std::uint8_t> bytes = TownMapBytes(size, size);
         TBinaryFile file;

@@ -22,18 +22,25 @@ bool gDisplayFailed = false;
 
 } // namespace
 
+TDisplaySettings DefaultDisplaySettings()
+{
+    TDisplaySettings s;
+    s.FullScreen = true;
+    s.Width = 800;
+    s.Height = 600;
+    s.BytesPerPixel = 2;
+    s.VideoMemory = true;
+    s.WaitVSync = false;
+    s.SheetName = "Parola";
+    s.SheetCount = 8;
+    s.AuxName = "Aux";
+    s.AuxCount = 1;
+    return s;
+}
+
 void SetDefaultDisplaySettings()
 {
-    DisplaySettings.FullScreen = true;
-    DisplaySettings.Width = 800;
-    DisplaySettings.Height = 600;
-    DisplaySettings.BytesPerPixel = 2;
-    DisplaySettings.VideoMemory = true;
-    DisplaySettings.WaitVSync = false;
-    DisplaySettings.SheetName = "Parola";
-    DisplaySettings.SheetCount = 8;
-    DisplaySettings.AuxName = "Aux";
-    DisplaySettings.AuxCount = 1;
+    DisplaySettings = DefaultDisplaySettings();
 }
 
 TBasic::TBasic()

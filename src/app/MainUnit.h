@@ -44,7 +44,9 @@ extern std::unique_ptr<TGxDirect3D> Effects3D;
 extern std::unique_ptr<TDirectMusic> Music;
 extern std::unique_ptr<TMainSystem> MainSystem;
 
-// Module start-up: the display settings' defaults.
+// The display settings the program starts with.
+TDisplaySettings DefaultDisplaySettings();
+// Module start-up: DisplaySettings := DefaultDisplaySettings().
 void SetDefaultDisplaySettings();
 
 // The program: initialise the application, create the main form, run the message loop.

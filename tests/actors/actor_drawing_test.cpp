@@ -95,15 +95,8 @@ class ActorDrawingTest : public actorfixture::ActorWorldTest {
 
     static TDisplaySettings Settings()
     {
-        TDisplaySettings s;
-        s.FullScreen = true;
-        s.Width = 800;
-        s.Height = 600;
-        s.BytesPerPixel = 2;
-        s.VideoMemory = true;
-        s.SheetName = "Parola";
+        TDisplaySettings s = DefaultDisplaySettings();
         s.SheetCount = 0;
-        s.AuxName = "Aux";
         s.AuxCount = 0;
         return s;
     }

@@ -1,6 +1,7 @@
 // A hidden window and a display device over it, for tests that set the display up.
 #pragma once
 
+#include "app/MainUnit.h"
 #include "display/GxDirectDraw.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/win/forms.h"
@@ -28,16 +29,8 @@ class DisplayTest : public ::testing::Test {
 
     static TDisplaySettings Settings(bool fullScreen)
     {
-        TDisplaySettings s;
+        TDisplaySettings s = DefaultDisplaySettings();
         s.FullScreen = fullScreen;
-        s.Width = 800;
-        s.Height = 600;
-        s.BytesPerPixel = 2;
-        s.VideoMemory = true;
-        s.SheetName = "Parola";
-        s.SheetCount = 8;
-        s.AuxName = "Aux";
-        s.AuxCount = 1;
         return s;
     }
 

@@ -133,16 +133,9 @@ class SceneTest : public ::testing::Test {
 
     static TDisplaySettings Settings(bool fullScreen, int bytesPerPixel)
     {
-        TDisplaySettings s;
+        TDisplaySettings s = DefaultDisplaySettings();
         s.FullScreen = fullScreen;
-        s.Width = 800;
-        s.Height = 600;
         s.BytesPerPixel = bytesPerPixel;
-        s.VideoMemory = true;
-        s.SheetName = "Parola";
-        s.SheetCount = 8;
-        s.AuxName = "Aux";
-        s.AuxCount = 1;
         return s;
     }
 
