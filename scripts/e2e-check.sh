@@ -9,7 +9,13 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 display=:$((140 + RANDOM % 50))
 cleanup() {
-  [ -n "${game_pid:-}" ] && kill "$game_pid" 2>/dev/null || true
+  # SDL turns SIGTERM into a quit event; give the program a moment, then make sure it is
+  # gone before its X server goes.
+  if [ -n "${game_pid:-}" ]; then
+    kill "$game_pid" 2>/dev/null || true
+    for _ in $(seq 20); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$game_pid" 2>/dev/null || true
+  fi
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
   rm -rf "$work"

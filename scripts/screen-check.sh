@@ -8,7 +8,13 @@ check="$build/orvo_screen_check"
 work=$(mktemp -d)
 display=:$((90 + RANDOM % 50))
 cleanup() {
-  [ -n "${check_pid:-}" ] && kill "$check_pid" 2>/dev/null || true
+  # SDL turns SIGTERM into a quit event; give the program a moment, then make sure it is
+  # gone before its X server goes.
+  if [ -n "${check_pid:-}" ]; then
+    kill "$check_pid" 2>/dev/null || true
+    for _ in $(seq 20); do kill -0 "$check_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$check_pid" 2>/dev/null || true
+  fi
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
   rm -rf "$work"
