@@ -22,18 +22,17 @@ struct Ray {
     Vec3 Dir;
 };
 
-std::optional<Hit> HitConvex(const Solid& s, const Ray& ray)
+// Narrows the ray's span [enter, leave] to the inside of every plane (the slab method); the
+// plane it last enters through gives the normal and face. False when the ray runs parallel
+// outside a plane and so never gets in.
+bool ClipSpan(const std::vector<Plane>& planes, const Ray& ray, float& enter, float& leave, Vec3& normal, int& face)
 {
-    float enter = -kInfinity;
-    float leave = kInfinity;
-    Vec3 normal{};
-    int face = -1;
-    for (const Plane& plane : s.Planes) {
+    for (const Plane& plane : planes) {
         const float along = Dot(plane.N, ray.Dir);
         const float gap = plane.D - Dot(plane.N, ray.Origin);
         if (std::fabs(along) < 1e-7f) {
             if (gap < 0.0f)
-                return std::nullopt;
+                return false;
             continue;
         }
         const float t = gap / along;
@@ -47,6 +46,17 @@ std::optional<Hit> HitConvex(const Solid& s, const Ray& ray)
             leave = std::min(leave, t);
         }
     }
+    return true;
+}
+
+std::optional<Hit> HitConvex(const Solid& s, const Ray& ray)
+{
+    float enter = -kInfinity;
+    float leave = kInfinity;
+    Vec3 normal{};
+    int face = -1;
+    if (!ClipSpan(s.Planes, ray, enter, leave, normal, face))
+        return std::nullopt;
     if (face < 0 || enter > leave)
         return std::nullopt;
     return Hit{ray.Origin + ray.Dir * enter, normal, face, enter};
@@ -188,25 +198,8 @@ std::optional<Hit> Intersect(const Solid& s, const Ray& ray)
     float leave = kInfinity;
     Vec3 normal = hit->N;
     int face = hit->Face;
-    for (const Plane& plane : s.Clip) {
-        const float along = Dot(plane.N, ray.Dir);
-        const float gap = plane.D - Dot(plane.N, ray.Origin);
-        if (std::fabs(along) < 1e-7f) {
-            if (gap < 0.0f)
-                return std::nullopt;
-            continue;
-        }
-        const float t = gap / along;
-        if (along < 0.0f) {
-            if (t > enter) {
-                enter = t;
-                normal = plane.N;
-                face = plane.Face;
-            }
-        } else {
-            leave = std::min(leave, t);
-        }
-    }
+    if (!ClipSpan(s.Clip, ray, enter, leave, normal, face))
+        return std::nullopt;
     if (enter > leave)
         return std::nullopt;
     if (enter != hit->T && !Contains(s, ray.Origin + ray.Dir * (enter + 1e-3f)))
