@@ -62,6 +62,11 @@ template <bool Wrap> void PointSampled(const TexelImage* texture, const SpanShad
 
 template <bool Wrap> void Bilinear(const TexelImage* texture, const SpanShading& span, int count, float* out)
 {
+    // A span that starts on a texel centre and steps whole texels (a quad drawn at its
+    // texture's size on whole pixels) has every lerp weight zero: the four-texel blend
+    // then equals its first texel exactly, which the point loop fetches alone.
+    if (((span.s | span.t | span.ds | span.dt) & (kOne - 1)) == 0)
+        return PointSampled<Wrap>(texture, span, count, out);
     const TexelFetch<Wrap> fetch{*texture};
     const std::ptrdiff_t row = fetch.row;
     const std::int64_t ds = span.ds, dt = span.dt;
