@@ -70,6 +70,21 @@ Vec4 LanesOf(const double* v)
     return Vec4::Set(float(v[0]), float(v[1]), float(v[2]), float(v[3]));
 }
 
+// The per-lane texel multipliers when every lane is the texel times a constant in 0..1
+// over the whole triangle (flat or equal diffuse colours); false otherwise.
+bool ConstantTexelScale(const VertexAttributes& v, const double* ddx, const double* ddy, TexelScale& scale)
+{
+    for (int lane = 0; lane < 4; ++lane) {
+        const double m = v.value[2 + lane];
+        if (v.value[6 + lane] != 0.0 || m < 0.0 || m > 1.0)
+            return false;
+        if (ddx[2 + lane] != 0.0 || ddy[2 + lane] != 0.0 || ddx[6 + lane] != 0.0 || ddy[6 + lane] != 0.0)
+            return false;
+        scale.lane[lane] = std::uint32_t(std::min<long long>(std::llround(m * 65536.0), 65535));
+    }
+    return true;
+}
+
 } // namespace
 
 bool AlphaComparePasses(D3DCMPFUNC func, int value, int reference)
@@ -103,6 +118,9 @@ bool Rasteriser::Begin(const PixelView& target, const RECT& clip, const Pipeline
     texture_ = texture && texture->Width() > 0 && texture->Height() > 0 ? texture : nullptr;
     format_ = TargetFormat::Of(target.layout);
     blend_ = FindBlendSpan(KindOf(target.layout), pipeline.source, pipeline.destination);
+    unscaled_ = texture_ && !pipeline.alphaTest
+                    ? FindUnscaledSpan(KindOf(target.layout), pipeline.source, pipeline.destination)
+                    : nullptr;
     return blend_ != nullptr && !target.layout.IsPalettised();
 }
 
@@ -149,6 +167,11 @@ long Rasteriser::DrawTriangle(const D3DTLVERTEX& a, const D3DTLVERTEX& b, const 
     span.dt = Fixed(ddx[1]);
     span.dm = LanesOf(ddx + 2);
     span.dk = LanesOf(ddx + 6);
+    // A span stepping exactly one texel per pixel from a texel centre samples each texel
+    // unfiltered, whatever the filter: with constant shading it is an integer copy-blend.
+    constexpr std::int64_t kWhole = std::int64_t(1) << kCoordinateFractionBits;
+    TexelScale scale;
+    const bool unscaled = unscaled_ && span.ds == kWhole && span.dt == 0 && ConstantTexelScale(va, ddx, ddy, scale);
     alignas(16) float shaded[kChunk * 4];
     const int bytes = target_.layout.BytesPerPixel();
     long written = 0;
@@ -168,9 +191,17 @@ long Rasteriser::DrawTriangle(const D3DTLVERTEX& a, const D3DTLVERTEX& b, const 
             span.t = Fixed(start[1]);
             span.m = LanesOf(start + 2);
             span.k = LanesOf(start + 6);
+            std::uint8_t* pixels = row + std::ptrdiff_t(x) * bytes;
+            if (unscaled && ((span.s | span.t) & (kWhole - 1)) == 0) {
+                const std::int64_t u = span.s >> kCoordinateFractionBits, v = span.t >> kCoordinateFractionBits;
+                if (u >= 0 && u + count <= texture_->Width() && v >= 0 && v < texture_->Height()) {
+                    unscaled_(pixels, texture_->PackedAt(int(u), int(v)), count, scale);
+                    written += count;
+                    continue;
+                }
+            }
             sample(texture_, span, count, shaded);
 
-            std::uint8_t* pixels = row + std::ptrdiff_t(x) * bytes;
             if (!p.alphaTest) {
                 blend_(pixels, shaded, count, format_);
                 written += count;

@@ -5,6 +5,7 @@
 #include "platform/d3d/pipeline.h"
 #include "platform/d3d/span_blend.h"
 #include "platform/d3d/texel_image.h"
+#include "platform/d3d/unscaled_span.h"
 #include "platform/types.h"
 
 #include <vector>
@@ -26,7 +27,8 @@ class Rasteriser {
     const TexelImage* texture_ = nullptr;
     TargetFormat format_;
     BlendSpanFn blend_ = nullptr;
-    std::vector<std::uint8_t> saved_; // target pixels under a chunk, for the alpha test
+    UnscaledSpanFn unscaled_ = nullptr; // null when this draw never copies texels one for one
+    std::vector<std::uint8_t> saved_;   // target pixels under a chunk, for the alpha test
 };
 
 } // namespace platform::d3d

@@ -83,6 +83,19 @@ void TexelImage::Convert(const PixelView& texture)
     else
         ConvertAny(texture);
     WrapBorder();
+    Pack();
+}
+
+void TexelImage::Pack()
+{
+    packed_.resize(std::size_t(width_) * std::size_t(height_));
+    std::uint32_t* out = packed_.data();
+    for (int y = 0; y < height_; ++y) {
+        const float* in = At(0, y);
+        for (int x = 0; x < width_; ++x, in += 4)
+            *out++ = std::uint32_t(in[0]) | std::uint32_t(in[1]) << 8 | std::uint32_t(in[2]) << 16 |
+                     std::uint32_t(in[3]) << 24;
+    }
 }
 
 void TexelImage::ConvertArgb4444(const PixelView& texture)

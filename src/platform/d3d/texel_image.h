@@ -23,11 +23,14 @@ class TexelImage {
     int RowFloats() const { return (width_ + 2) * 4; }
     // The texel at (x, y), -1 <= x <= width, -1 <= y <= height.
     const float* At(int x, int y) const { return texels_.data() + (y + 1) * RowFloats() + (x + 1) * 4; }
+    // The same texels as 0xAARRGGBB, no border: for spans that copy texels one for one.
+    const std::uint32_t* PackedAt(int x, int y) const { return packed_.data() + std::ptrdiff_t(y) * width_ + x; }
 
   private:
     void ConvertArgb4444(const PixelView& texture);
     void ConvertAny(const PixelView& texture);
     void WrapBorder();
+    void Pack();
     float* MutableAt(int x, int y) { return texels_.data() + (y + 1) * RowFloats() + (x + 1) * 4; }
 
     bool SameAsConverted(const PixelView& texture) const;
@@ -39,6 +42,7 @@ class TexelImage {
     int width_ = 0;
     int height_ = 0;
     std::vector<float> texels_;
+    std::vector<std::uint32_t> packed_;
 };
 
 } // namespace platform::d3d

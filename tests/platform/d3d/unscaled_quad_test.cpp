@@ -1,0 +1,152 @@
+// The integer path for quads drawn at their texture's size: its span routine against
+// exact blending, and whole draws through the device against the reference rasteriser.
+#include "platform/d3d/d3d_test_support.h"
+#include "platform/d3d/reference_rasteriser.h"
+#include "platform/d3d/unscaled_span.h"
+
+#include <algorithm>
+#include <random>
+
+namespace d3d_test {
+namespace {
+
+using platform::d3d::FindUnscaledSpan;
+using platform::d3d::TargetKind;
+using platform::d3d::TexelScale;
+
+constexpr double kTolerance = 2.0;
+
+struct FactorPair {
+    D3DBLEND source, destination;
+};
+constexpr FactorPair kPairs[] = {
+    {D3DBLEND_SRCALPHA, D3DBLEND_ONE}, {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA}, {D3DBLEND_SRCALPHA, D3DBLEND_ZERO},
+    {D3DBLEND_ONE, D3DBLEND_ONE},      {D3DBLEND_ONE, D3DBLEND_INVSRCALPHA},      {D3DBLEND_ONE, D3DBLEND_ZERO},
+};
+
+double Factor(D3DBLEND f, double alpha)
+{
+    switch (f) {
+    case D3DBLEND_ONE:
+        return 1.0;
+    case D3DBLEND_SRCALPHA:
+        return alpha / 255.0;
+    case D3DBLEND_INVSRCALPHA:
+        return 1.0 - alpha / 255.0;
+    default:
+        return 0.0;
+    }
+}
+
+// 5-6-5 channel c (b, g, r) widened to 8 bits the way the blender reads it.
+double Widened565(std::uint16_t raw, int lane)
+{
+    const int shift[3] = {0, 5, 11}, bits[3] = {5, 6, 5};
+    const std::uint32_t v = (raw >> shift[lane]) & ((1u << bits[lane]) - 1);
+    return double((v << (8 - bits[lane])) | (v >> (2 * bits[lane] - 8)));
+}
+
+TEST(UnscaledSpanTest, BlendsWithinTwoStepsOfExactArithmetic)
+{
+    const std::uint32_t masks[3] = {0x001F, 0x07E0, 0xF800};
+    std::mt19937 rng(77);
+    for (const FactorPair& pair : kPairs) {
+        const auto blend = FindUnscaledSpan(TargetKind::Rgb565, pair.source, pair.destination);
+        ASSERT_NE(blend, nullptr) << pair.source << "," << pair.destination;
+        for (int round = 0; round < 200; ++round) {
+            constexpr int kCount = 37;
+            std::uint32_t texels[kCount];
+            std::uint16_t row[kCount], before[kCount];
+            for (int i = 0; i < kCount; ++i) {
+                texels[i] = std::uint32_t(rng());
+                row[i] = before[i] = std::uint16_t(rng());
+            }
+            TexelScale scale;
+            for (auto& lane : scale.lane)
+                lane = rng() % 4 == 0 ? 65535u : std::uint32_t(rng() % 65536u);
+            blend(reinterpret_cast<std::uint8_t*>(row), texels, kCount, scale);
+            for (int i = 0; i < kCount; ++i) {
+                auto shaded = [&](int lane) {
+                    return double((texels[i] >> (8 * lane)) & 0xFF) * scale.lane[lane] / 65536.0;
+                };
+                const double alpha = shaded(3);
+                for (int lane = 0; lane < 3; ++lane) {
+                    const double exact = std::clamp(shaded(lane) * Factor(pair.source, alpha) +
+                                                        Widened565(before[i], lane) * Factor(pair.destination, alpha),
+                                                    0.0, 255.0);
+                    const std::uint32_t level = (row[i] & masks[lane]) >> std::countr_zero(masks[lane]);
+                    ASSERT_GE(level, NarrowedLevel(exact - kTolerance, masks[lane]))
+                        << "pixel " << i << " lane " << lane;
+                    ASSERT_LE(level, NarrowedLevel(exact + kTolerance, masks[lane]))
+                        << "pixel " << i << " lane " << lane;
+                }
+            }
+        }
+    }
+}
+
+TEST(UnscaledSpanTest, LeavesOtherTargetsAndFactorsToTheFloatPath)
+{
+    EXPECT_EQ(FindUnscaledSpan(TargetKind::Xrgb8888, D3DBLEND_SRCALPHA, D3DBLEND_ONE), nullptr);
+    EXPECT_EQ(FindUnscaledSpan(TargetKind::Rgb565, D3DBLEND_DESTCOLOR, D3DBLEND_ONE), nullptr);
+    EXPECT_EQ(FindUnscaledSpan(TargetKind::Rgb565, D3DBLEND_SRCALPHA, D3DBLEND_SRCCOLOR), nullptr);
+}
+
+class UnscaledQuadTest : public D3DTest {};
+
+// Quads exactly the texture's size on whole pixels, some partly off the target, with one
+// diffuse colour: the case the integer path takes, through the whole device.
+TEST_F(UnscaledQuadTest, TextureSizedQuadsMatchTheReference)
+{
+    constexpr int kW = 48, kH = 40;
+    std::mt19937 rng(4242);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    MakeDevice(kW, kH, PixelLayout::Rgb565());
+    int compared = 0;
+    for (int round = 0; round < 60; ++round) {
+        const FactorPair pair = kPairs[std::size_t(pick(int(std::size(kPairs))))];
+        SetEngineStates(pair.source, pair.destination);
+        const int tw = 1 + pick(32), th = 1 + pick(32);
+        auto texture = MakeTexture(tw, th);
+        ddraw_test::FillRandom(texture.Get(), rng);
+        ddraw_test::FillRandom(target.Get(), rng);
+        device->SetTexture(0, texture.Get());
+        const float left = float(pick(kW + 16) - 16), top = float(pick(kH + 16) - 16);
+        const auto strip = QuadStrip(left, top, left + float(tw), top + float(th), D3DCOLOR(rng()));
+
+        RefState st;
+        st.source = pair.source;
+        st.destination = pair.destination;
+        const PixelView view = platform::SurfacePixels(target.Get());
+        std::vector<std::uint8_t> original(view.rows, view.rows + view.pitch * view.height);
+        PixelView originalView = view;
+        originalView.rows = original.data();
+        const auto before = ddraw_test::Dump(target.Get());
+        const auto expected = ReferenceDraw(originalView, RECT{0, 0, kW, kH}, platform::SurfacePixels(texture.Get()),
+                                            st, StripTriangles(strip));
+        ASSERT_EQ(DrawStrip(strip), D3D_OK);
+
+        const std::uint32_t masks[3] = {view.layout.blueMask, view.layout.greenMask, view.layout.redMask};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const RefPixel& e = expected[std::size_t(y * kW + x)];
+                const std::uint32_t raw = platform::ReadRaw(view, x, y);
+                if (!e.written) {
+                    ASSERT_EQ(raw, before[std::size_t(y * kW + x)]) << "round " << round << " at " << x << "," << y;
+                    continue;
+                }
+                ++compared;
+                for (int lane = 0; lane < 3; ++lane) {
+                    const std::uint32_t level = (raw & masks[lane]) >> std::countr_zero(masks[lane]);
+                    ASSERT_GE(level, NarrowedLevel(e.bgra[lane] - kTolerance, masks[lane]))
+                        << "round " << round << " at " << x << "," << y << " lane " << lane;
+                    ASSERT_LE(level, NarrowedLevel(e.bgra[lane] + kTolerance, masks[lane]))
+                        << "round " << round << " at " << x << "," << y << " lane " << lane;
+                }
+            }
+    }
+    EXPECT_GT(compared, 60 * 50);
+}
+
+} // namespace
+} // namespace d3d_test
