@@ -337,6 +337,11 @@ long Device::DrawTriangles(D3DPRIMITIVETYPE type, const D3DTLVERTEX* v, DWORD co
         pixels += rasteriser_.DrawTriangle(a, b, c);
         ++triangles;
     };
+    if (type == D3DPT_TRIANGLESTRIP && count == 4 &&
+        rasteriser_.DrawAlignedQuad(v, pixels)) {
+        triangles = 2;
+        return pixels;
+    }
     switch (type) {
     case D3DPT_TRIANGLELIST:
         for (DWORD i = 0; i + 2 < count; i += 3)

@@ -85,6 +85,23 @@ bool ConstantTexelScale(const VertexAttributes& v, const double* ddx, const doub
     return true;
 }
 
+// The texel multiplier of one lane when `term` is shaded with the constant `diffuse`;
+// false when the lane does not scale the texel (the diffuse value alone).
+bool LaneScale(Term term, std::uint32_t diffuse, std::uint32_t& scale)
+{
+    if (term == Term::Diffuse)
+        return false;
+    const double m = term == Term::Texture ? 1.0 : double(diffuse) / 255.0;
+    scale = std::uint32_t(std::min<long long>(std::llround(m * 65536.0), 65535));
+    return true;
+}
+
+// Whether `x` (a texture coordinate times the texture's size) is a whole number of texels.
+bool WholeTexel(double x)
+{
+    return x == std::floor(x);
+}
+
 } // namespace
 
 bool AlphaComparePasses(D3DCMPFUNC func, int value, int reference)
@@ -220,6 +237,55 @@ long Rasteriser::DrawTriangle(const D3DTLVERTEX& a, const D3DTLVERTEX& b, const 
         }
     }
     return written;
+}
+
+bool Rasteriser::DrawAlignedQuad(const D3DTLVERTEX* v, long& written)
+{
+    if (!unscaled_)
+        return false;
+    // Strip order: top left, top right, bottom left, bottom right, all one colour.
+    if (v[0].sy != v[1].sy || v[2].sy != v[3].sy || v[0].sx != v[2].sx || v[1].sx != v[3].sx)
+        return false;
+    if (v[1].color != v[0].color || v[2].color != v[0].color || v[3].color != v[0].color)
+        return false;
+    if (!(std::fabs(v[0].sx) < kLargestCoordinate && std::fabs(v[0].sy) < kLargestCoordinate &&
+          std::fabs(v[3].sx) < kLargestCoordinate && std::fabs(v[3].sy) < kLargestCoordinate))
+        return false;
+    const double left = v[0].sx, top = v[0].sy, right = v[3].sx, bottom = v[3].sy;
+    if (!(left < right && top < bottom) || !WholeTexel(left) || !WholeTexel(top) || !WholeTexel(right) ||
+        !WholeTexel(bottom))
+        return false;
+
+    // One texel per pixel both ways, from a texel's corner, inside the texture.
+    if (v[2].tu != v[0].tu || v[3].tu != v[1].tu || v[1].tv != v[0].tv || v[3].tv != v[2].tv)
+        return false;
+    const double u0 = double(v[0].tu) * texture_->Width(), u1 = double(v[1].tu) * texture_->Width();
+    const double t0 = double(v[0].tv) * texture_->Height(), t1 = double(v[2].tv) * texture_->Height();
+    if (u1 - u0 != right - left || t1 - t0 != bottom - top || !WholeTexel(u0) || !WholeTexel(t0))
+        return false;
+    if (u0 < 0 || u1 > texture_->Width() || t0 < 0 || t1 > texture_->Height())
+        return false;
+
+    TexelScale scale;
+    const D3DCOLOR diffuse = v[0].color;
+    for (int lane = 0; lane < 4; ++lane)
+        if (!LaneScale(lane == 3 ? pipeline_->alpha : pipeline_->colour, (diffuse >> (8 * lane)) & 0xFF,
+                       scale.lane[lane]))
+            return false;
+
+    // Pixel centres inside [left, right) x [top, bottom) are the covered ones.
+    const int x0 = int(std::max<double>(left, clip_.left)), x1 = int(std::min<double>(right, clip_.right));
+    const int y0 = int(std::max<double>(top, clip_.top)), y1 = int(std::min<double>(bottom, clip_.bottom));
+    written = 0;
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    const int u = int(u0 + (x0 - left)), count = x1 - x0;
+    const int bytes = target_.layout.BytesPerPixel();
+    for (int y = y0; y < y1; ++y)
+        unscaled_(target_.Row(y) + std::ptrdiff_t(x0) * bytes, texture_->PackedAt(u, int(t0 + (y - top))), count,
+                  scale);
+    written = long(count) * (y1 - y0);
+    return true;
 }
 
 } // namespace platform::d3d

@@ -19,6 +19,10 @@ class Rasteriser {
     bool Begin(const PixelView& target, const RECT& clip, const Pipeline& pipeline, const TexelImage* texture);
     // Draws one triangle; answers the number of pixels written.
     long DrawTriangle(const D3DTLVERTEX& a, const D3DTLVERTEX& b, const D3DTLVERTEX& c);
+    // Draws a four-vertex strip that is an upright rectangle on whole pixels showing its
+    // texels one for one, evenly shaded, without the two triangles' set-up; the pixels are
+    // the ones the triangles would give. False, with nothing drawn, for any other strip.
+    bool DrawAlignedQuad(const D3DTLVERTEX* strip, long& written);
 
   private:
     PixelView target_;

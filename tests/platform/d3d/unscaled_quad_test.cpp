@@ -148,5 +148,66 @@ TEST_F(UnscaledQuadTest, TextureSizedQuadsMatchTheReference)
     EXPECT_GT(compared, 60 * 50);
 }
 
+// An upright strip is drawn without its two triangles' set-up when it shows its texels one
+// for one; the pixels must be the triangles' own. Each case draws the strip, and the same two
+// triangles as a list (always rasterised), onto equal targets and compares them bit for bit.
+TEST_F(UnscaledQuadTest, UprightStripsDrawWhatTheirTrianglesDraw)
+{
+    constexpr int kW = 40, kH = 36;
+    struct Case {
+        const char* name;
+        float left, top, right, bottom;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // texture corners, of a 16 x 16 texture
+        bool gouraudColours = false;           // a different colour at the last vertex
+    };
+    const Case cases[] = {
+        {"inside", 5, 6, 21, 22},
+        {"off the left and top", -7, -3, 9, 13},
+        {"off the right and bottom", 30, 27, 46, 43},
+        {"wholly off", 50, 10, 66, 26},
+        {"part of the texture", 3, 4, 11, 12, 0.25f, 0.5f, 0.75f, 1.0f},
+        {"scaled up", 2, 2, 34, 34},
+        {"scaled one way", 2, 2, 18, 34},
+        {"between pixels", 2.5f, 3.25f, 18.5f, 19.25f},
+        {"past the texture's edge", 4, 4, 20, 20, 0.5f, 0.0f, 1.5f, 1.0f},
+        {"mirrored", 4, 4, 20, 20, 1.0f, 0.0f, 0.0f, 1.0f},
+        {"shaded unevenly", 4, 4, 20, 20, 0, 0, 1, 1, true},
+    };
+    std::mt19937 rng(99);
+    MakeDevice(kW, kH, PixelLayout::Rgb565());
+    auto texture = MakeTexture(16, 16);
+    for (const FactorPair& pair : kPairs) {
+        SetEngineStates(pair.source, pair.destination);
+        for (const Case& c : cases) {
+            ddraw_test::FillRandom(texture.Get(), rng);
+            device->SetTexture(0, texture.Get());
+            auto strip = QuadStrip(c.left, c.top, c.right, c.bottom, 0xC0A08060);
+            const float us[4] = {c.u0, c.u1, c.u0, c.u1}, vs[4] = {c.v0, c.v0, c.v1, c.v1};
+            for (int i = 0; i < 4; ++i) {
+                strip[std::size_t(i)].tu = us[i];
+                strip[std::size_t(i)].tv = vs[i];
+            }
+            if (c.gouraudColours)
+                strip[3].color = 0x40FF2010;
+            ddraw_test::FillRandom(target.Get(), rng);
+            const auto before = ddraw_test::Dump(target.Get());
+            ASSERT_EQ(DrawStrip(strip), D3D_OK) << c.name;
+            const auto asStrip = ddraw_test::Dump(target.Get());
+
+            const PixelView view = platform::SurfacePixels(target.Get());
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    platform::WriteRaw(view, x, y, before[std::size_t(y * kW + x)]);
+            std::vector<D3DTLVERTEX> list = StripTriangles(strip);
+            ASSERT_EQ(device->BeginScene(), D3D_OK);
+            ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, D3DFVF_TLVERTEX, list.data(), DWORD(list.size()), 0),
+                      D3D_OK);
+            ASSERT_EQ(device->EndScene(), D3D_OK);
+            EXPECT_EQ(asStrip, ddraw_test::Dump(target.Get()))
+                << c.name << " with factors " << pair.source << "," << pair.destination;
+        }
+    }
+}
+
 } // namespace
 } // namespace d3d_test
