@@ -293,7 +293,7 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE state
     return D3D_OK;
 }
 
-bool Device::ResolvePipeline(Pipeline& p, bool& textured) const
+bool Device::ResolvePipeline(Pipeline& p, bool& textured)
 {
     const auto& s = stageStates_[0];
     const auto& rs = renderStates_;
@@ -319,10 +319,19 @@ bool Device::ResolvePipeline(Pipeline& p, bool& textured) const
     if (rs[D3DRENDERSTATE_ALPHATESTENABLE]) {
         const auto func = D3DCMPFUNC(rs[D3DRENDERSTATE_ALPHAFUNC]);
         const int reference = int(rs[D3DRENDERSTATE_ALPHAREF] & 0xFF);
-        for (int a = 0; a < 256; ++a) {
-            p.alphaPasses[std::size_t(a)] = AlphaComparePasses(func, a, reference);
-            p.alphaTest = p.alphaTest || !p.alphaPasses[std::size_t(a)];
+        // Every draw asks again, mostly with the same test: the table is kept until it changes.
+        if (func != alphaTable_.func || reference != alphaTable_.reference) {
+            alphaTable_.func = func;
+            alphaTable_.reference = reference;
+            alphaTable_.rejects = false;
+            for (int a = 0; a < 256; ++a) {
+                alphaTable_.passes[std::size_t(a)] = AlphaComparePasses(func, a, reference);
+                alphaTable_.rejects = alphaTable_.rejects || !alphaTable_.passes[std::size_t(a)];
+            }
         }
+        p.alphaTest = alphaTable_.rejects;
+        if (p.alphaTest)
+            p.alphaPasses = alphaTable_.passes;
     }
     return true;
 }

@@ -42,7 +42,7 @@ class Device final : public RefCounted<IDirect3DDevice7> {
   private:
     void ResetViewport();
     // The pipeline the current states describe; false for combinations not drawn.
-    bool ResolvePipeline(Pipeline& pipeline, bool& textured) const;
+    bool ResolvePipeline(Pipeline& pipeline, bool& textured);
     long DrawTriangles(D3DPRIMITIVETYPE type, const D3DTLVERTEX* v, DWORD count, int& triangles);
 
     ComPtr<Direct3D> direct3D_;
@@ -55,6 +55,13 @@ class Device final : public RefCounted<IDirect3DDevice7> {
     std::array<ComPtr<IDirectDrawSurface7>, kStageCount> textures_;
 
     Pipeline pipeline_;
+    // Which 8-bit alphas pass the last alpha test asked for.
+    struct AlphaTable {
+        D3DCMPFUNC func = D3DCMPFUNC(0); // no test: the first one asked for builds the table
+        int reference = -1;
+        bool rejects = false;
+        std::array<bool, 256> passes{};
+    } alphaTable_;
     TexelImage texels_;
     Rasteriser rasteriser_;
 };

@@ -1,13 +1,12 @@
 // Integer blending of unscaled texture spans into 5-6-5 targets, one loop per factor pair.
 #include "platform/d3d/unscaled_span.h"
 
+#include "platform/cpu_features.h"
 #include "platform/d3d/target_format.h"
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <immintrin.h>
 
 namespace platform::d3d {
 namespace {
@@ -107,17 +106,82 @@ int BlendEight565(std::uint8_t* target, const std::uint32_t* texels, int count, 
 }
 #endif
 
+// The same steps as BlendEight565, sixteen pixels at once.
+ORVO_TARGET_AVX2 inline __m256i DivideBy255x16(__m256i x)
+{
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <DWORD F> ORVO_TARGET_AVX2 inline __m256i Weighted16(__m256i value, __m256i alpha)
+{
+    if constexpr (F == D3DBLEND_ZERO)
+        return _mm256_setzero_si256();
+    else if constexpr (F == D3DBLEND_ONE)
+        return value;
+    else if constexpr (F == D3DBLEND_SRCALPHA)
+        return DivideBy255x16(_mm256_mullo_epi16(value, alpha));
+    else
+        return DivideBy255x16(_mm256_mullo_epi16(value, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
+}
+
+// `low` holds texels 0-3 and 8-11, `high` 4-7 and 12-15: packing them keeps pixel order.
+ORVO_TARGET_AVX2 inline __m256i ScaledLane16(__m256i low, __m256i high, int lane, std::uint32_t scale)
+{
+    const __m256i byte = _mm256_set1_epi32(0xFF);
+    const __m128i shift = _mm_cvtsi32_si128(8 * lane);
+    const __m256i value = _mm256_slli_epi16(_mm256_packs_epi32(_mm256_and_si256(_mm256_srl_epi32(low, shift), byte),
+                                                               _mm256_and_si256(_mm256_srl_epi32(high, shift), byte)),
+                                            8);
+    const __m256i product = _mm256_mulhi_epu16(value, _mm256_set1_epi16(std::int16_t(scale)));
+    return _mm256_srli_epi16(_mm256_add_epi16(product, _mm256_set1_epi16(128)), 8);
+}
+
+ORVO_TARGET_AVX2 inline __m256i Bits16x16(__m256i v, int right, int mask)
+{
+    return _mm256_and_si256(_mm256_srl_epi16(v, _mm_cvtsi32_si128(right)), _mm256_set1_epi16(std::int16_t(mask)));
+}
+
 template <DWORD Src, DWORD Dst>
-void BlendUnscaled565(std::uint8_t* target, const std::uint32_t* texels, int count, const TexelScale& texelScale)
+ORVO_TARGET_AVX2 int BlendSixteen565(std::uint8_t* target, const std::uint32_t* texels, int count,
+                                     const TexelScale& scale)
+{
+    const __m256i max = _mm256_set1_epi16(255);
+    int done = 0;
+    for (; done + 16 <= count; done += 16, target += 32) {
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + done));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + done + 8));
+        const __m256i low = _mm256_permute2x128_si256(first, second, 0x20);
+        const __m256i high = _mm256_permute2x128_si256(first, second, 0x31);
+        const __m256i a = ScaledLane16(low, high, 3, scale.lane[3]);
+        __m256i b = Weighted16<Src>(ScaledLane16(low, high, 0, scale.lane[0]), a);
+        __m256i g = Weighted16<Src>(ScaledLane16(low, high, 1, scale.lane[1]), a);
+        __m256i r = Weighted16<Src>(ScaledLane16(low, high, 2, scale.lane[2]), a);
+        if constexpr (Dst != D3DBLEND_ZERO) {
+            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+            const __m256i db = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(d, 3), _mm256_set1_epi16(0xF8)),
+                                               Bits16x16(d, 2, 0x07));
+            const __m256i dg = _mm256_or_si256(Bits16x16(d, 3, 0xFC), Bits16x16(d, 9, 0x03));
+            const __m256i dr = _mm256_or_si256(Bits16x16(d, 8, 0xF8), _mm256_srli_epi16(d, 13));
+            b = _mm256_min_epi16(_mm256_add_epi16(b, Weighted16<Dst>(db, a)), max);
+            g = _mm256_min_epi16(_mm256_add_epi16(g, Weighted16<Dst>(dg, a)), max);
+            r = _mm256_min_epi16(_mm256_add_epi16(r, Weighted16<Dst>(dr, a)), max);
+        }
+        const __m256i packed =
+            _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
+                                            _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
+                            _mm256_srli_epi16(b, 3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), packed);
+    }
+    return done;
+}
+
+// The pixels a wide loop leaves over, one at a time.
+template <DWORD Src, DWORD Dst>
+void BlendTail565(std::uint8_t* target, const std::uint32_t* texels, int count, const TexelScale& texelScale)
 {
     // The multipliers live in locals: stores to the target could otherwise alias them.
     const std::uint32_t scale[4] = {texelScale.lane[0], texelScale.lane[1], texelScale.lane[2], texelScale.lane[3]};
-#if defined(__SSE2__)
-    const int done = BlendEight565<Src, Dst>(target, texels, count, texelScale);
-    target += 2 * done;
-    texels += done;
-    count -= done;
-#endif
     for (int i = 0; i < count; ++i, target += 2) {
         const std::uint32_t texel = texels[i];
         const std::uint32_t a = Scaled(texel, 3, scale);
@@ -137,15 +201,39 @@ void BlendUnscaled565(std::uint8_t* target, const std::uint32_t* texels, int cou
     }
 }
 
+template <DWORD Src, DWORD Dst>
+void BlendUnscaled565(std::uint8_t* target, const std::uint32_t* texels, int count, const TexelScale& scale)
+{
+    int done = 0;
+#if defined(__SSE2__)
+    done = BlendEight565<Src, Dst>(target, texels, count, scale);
+#endif
+    BlendTail565<Src, Dst>(target + 2 * done, texels + done, count - done, scale);
+}
+
+template <DWORD Src, DWORD Dst>
+ORVO_TARGET_AVX2 void BlendUnscaled565Avx2(std::uint8_t* target, const std::uint32_t* texels, int count,
+                                           const TexelScale& scale)
+{
+    int done = BlendSixteen565<Src, Dst>(target, texels, count, scale);
+    done += BlendEight565<Src, Dst>(target + 2 * done, texels + done, count - done, scale);
+    BlendTail565<Src, Dst>(target + 2 * done, texels + done, count - done, scale);
+}
+
+template <DWORD Src, DWORD Dst> UnscaledSpanFn Routine()
+{
+    return HasAvx2() ? &BlendUnscaled565Avx2<Src, Dst> : &BlendUnscaled565<Src, Dst>;
+}
+
 template <DWORD Src> UnscaledSpanFn ForDestination(D3DBLEND destination)
 {
     switch (destination) {
     case D3DBLEND_ZERO:
-        return &BlendUnscaled565<Src, D3DBLEND_ZERO>;
+        return Routine<Src, D3DBLEND_ZERO>();
     case D3DBLEND_ONE:
-        return &BlendUnscaled565<Src, D3DBLEND_ONE>;
+        return Routine<Src, D3DBLEND_ONE>();
     case D3DBLEND_INVSRCALPHA:
-        return &BlendUnscaled565<Src, D3DBLEND_INVSRCALPHA>;
+        return Routine<Src, D3DBLEND_INVSRCALPHA>();
     default:
         return nullptr;
     }

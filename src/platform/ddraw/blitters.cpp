@@ -43,18 +43,46 @@ template <typename Pixel> Pixel* DestRow(const PixelView& v, int x, int y)
     return reinterpret_cast<Pixel*>(v.At(x, y));
 }
 
-// Copies n bytes of an opaque run. Runs are short (a tile row), so instead of calling
-// memcpy we move 16-byte blocks and finish with one block that overlaps the previous
-// one; below 16 bytes the same trick with 8, 4 and 2 byte words.
+// Copies n bytes of an opaque run. Runs are short (a tile row) and their lengths change
+// from row to row, so a copy loop would mispredict its exit on almost every row. Instead
+// runs are sorted into size classes (a branch whose outcome changes only a few times per
+// tile) and each class copies a fixed set of 16-byte blocks: half of them from the start,
+// half ending at the end, overlapping in the middle. Below 16 bytes the same trick with
+// 8, 4 and 2 byte words.
+inline void Copy16(std::uint8_t* d, const std::uint8_t* s)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
+}
+
+template <int Blocks> inline void CopyFromBothEnds(std::uint8_t* d, const std::uint8_t* s, std::size_t n)
+{
+    // All loads before the stores: the blocks overlap, and source and destination never do.
+    __m128i head[Blocks], tail[Blocks];
+    for (int k = 0; k < Blocks; ++k) {
+        head[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
+        tail[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16 * (k + 1)));
+    }
+    for (int k = 0; k < Blocks; ++k) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * k), head[k]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16 * (k + 1)), tail[k]);
+    }
+}
+
 inline void CopyRunBytes(std::uint8_t* d, const std::uint8_t* s, std::size_t n)
 {
     if (n >= 16) {
-        std::size_t i = 0;
-        for (; i + 16 < n; i += 16)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+        if (n <= 32) {
+            CopyFromBothEnds<1>(d, s, n);
+        } else if (n <= 64) {
+            CopyFromBothEnds<2>(d, s, n);
+        } else if (n <= 128) {
+            CopyFromBothEnds<4>(d, s, n);
+        } else {
+            std::size_t i = 0;
+            for (; i + 16 < n; i += 16)
+                Copy16(d + i, s + i);
+            Copy16(d + n - 16, s + n - 16);
+        }
         return;
     }
     auto pair = [&](auto word) {
@@ -133,7 +161,16 @@ void KeyedCopy(const PixelView& dest, int x, int y, const PixelView& source, con
 template <typename Pixel>
 void KeyedRunCopy(const PixelView& dest, int x, int y, const PixelView& source, const RECT& r, const KeyRunTable& runs)
 {
+    constexpr int kPrefetchRows = 4;
     for (int row = 0; row < r.Height(); ++row) {
+        if (row + kPrefetchRows < r.Height()) {
+            const int ahead = r.top + row + kPrefetchRows;
+            _mm_prefetch(reinterpret_cast<const char*>(runs.Row(ahead) + r.left), _MM_HINT_T0);
+            const std::uint8_t* sa = source.At(r.left, ahead);
+            const std::size_t rowBytes = std::size_t(r.Width()) * sizeof(Pixel);
+            for (std::size_t b = 0; b < rowBytes; b += 64)
+                _mm_prefetch(reinterpret_cast<const char*>(sa + b), _MM_HINT_T0);
+        }
         const std::int8_t* run = runs.Row(r.top + row);
         const std::uint8_t* s = source.At(0, r.top + row);
         std::uint8_t* d = dest.At(x, y + row);

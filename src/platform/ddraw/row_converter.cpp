@@ -1,9 +1,11 @@
 // Exact table-driven conversion of pixel rows between two layouts.
 #include "platform/ddraw/row_converter.h"
 
+#include "platform/cpu_features.h"
+
 #include <bit>
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -40,6 +42,54 @@ void ConvertPixels(const std::array<std::uint32_t, 256>& low, const std::array<s
             continue;
         out[i] = Out(value);
     }
+}
+
+// Widening a channel of w bits to 8 repeats its top bits below it:
+// c << (8 - w) | c >> (2w - 8), which is floor(c x (2^w + 1) x 2^(8 - 2w)). With the channel
+// moved up to the top of a 16-bit lane (c x 2^(16 - w)) one unsigned high multiply by
+// (2^w + 1) x 2^(8 - w) gives exactly that.
+template <typename Channel> int WidenEight(std::uint8_t* dest, const std::uint8_t* source, int count,
+                                           const Channel& red, const Channel& green, const Channel& blue)
+{
+    auto widen = [](__m128i p, const Channel& c) {
+        const __m128i top = _mm_sll_epi16(_mm_and_si128(p, _mm_set1_epi16(short(c.mask))), _mm_cvtsi32_si128(c.raise));
+        return _mm_mulhi_epu16(top, _mm_set1_epi16(short(c.multiplier)));
+    };
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + std::size_t(i) * 2));
+        const __m128i r = widen(p, red);
+        const __m128i gb = _mm_or_si128(widen(p, blue), _mm_slli_epi16(widen(p, green), 8));
+        auto* out = reinterpret_cast<__m128i*>(dest + std::size_t(i) * 4);
+        _mm_storeu_si128(out, _mm_unpacklo_epi16(gb, r));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(gb, r));
+    }
+    return i;
+}
+
+template <typename Channel> ORVO_TARGET_AVX2 inline __m256i WidenChannel16(__m256i p, const Channel& c)
+{
+    const __m256i top =
+        _mm256_sll_epi16(_mm256_and_si256(p, _mm256_set1_epi16(short(c.mask))), _mm_cvtsi32_si128(c.raise));
+    return _mm256_mulhi_epu16(top, _mm256_set1_epi16(short(c.multiplier)));
+}
+
+template <typename Channel>
+ORVO_TARGET_AVX2 int WidenSixteen(std::uint8_t* dest, const std::uint8_t* source, int count, const Channel& red,
+                                  const Channel& green, const Channel& blue)
+{
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        // Unpacking works within 128-bit halves: pixels 4-7 swap places with 8-11 first.
+        const __m256i p = _mm256_permute4x64_epi64(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + std::size_t(i) * 2)), 0xD8);
+        const __m256i r = WidenChannel16(p, red);
+        const __m256i gb = _mm256_or_si256(WidenChannel16(p, blue), _mm256_slli_epi16(WidenChannel16(p, green), 8));
+        auto* out = reinterpret_cast<__m256i*>(dest + std::size_t(i) * 4);
+        _mm256_storeu_si256(out, _mm256_unpacklo_epi16(gb, r));
+        _mm256_storeu_si256(out + 1, _mm256_unpackhi_epi16(gb, r));
+    }
+    return i;
 }
 
 } // namespace
@@ -79,7 +129,7 @@ bool RowConverter::PrepareWidening(const PixelLayout& from, const PixelLayout& t
         const int width = std::popcount(mask);
         if (width < 4 || width > 8)
             return false;
-        c = {std::uint16_t(mask), std::countr_zero(mask), 8 - width, 2 * width - 8};
+        c = {std::uint16_t(mask), 16 - width - std::countr_zero(mask), ((1 << width) + 1) << (8 - width)};
         return true;
     };
     if (!channel(from.redMask, red_) || !channel(from.greenMask, green_) || !channel(from.blueMask, blue_))
@@ -98,31 +148,13 @@ bool RowConverter::PrepareWidening(const PixelLayout& from, const PixelLayout& t
 
 void RowConverter::WidenToXrgb(std::uint8_t* dest, const std::uint8_t* source, int count) const
 {
-    // Each channel: isolate, move to bit 0, then widen to 8 bits by repeating its top
-    // bits below it (c << (8 - w) | c >> (2w - 8)), as the reference does.
-    // The parameters live in registers for the loop: stores through `dest` could alias
-    // the members as far as the compiler knows.
-    struct Lane {
-        __m128i mask, shift, left, right;
-    };
-    auto lane = [](const Channel& c) {
-        return Lane{_mm_set1_epi16(short(c.mask)), _mm_cvtsi32_si128(c.shift), _mm_cvtsi32_si128(c.widenLeft),
-                    _mm_cvtsi32_si128(c.widenRight)};
-    };
-    const Lane r = lane(red_), g = lane(green_), b = lane(blue_);
-    auto widen = [](__m128i p, const Lane& c) {
-        const __m128i v = _mm_srl_epi16(_mm_and_si128(p, c.mask), c.shift);
-        return _mm_or_si128(_mm_sll_epi16(v, c.left), _mm_srl_epi16(v, c.right));
-    };
+    // Copies in locals: stores through `dest` could alias the members as far as the
+    // compiler knows.
+    const Channel red = red_, green = green_, blue = blue_;
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + std::size_t(i) * 2));
-        const __m128i red = widen(p, r);
-        const __m128i greenBlue = _mm_or_si128(widen(p, b), _mm_slli_epi16(widen(p, g), 8));
-        auto* out = reinterpret_cast<__m128i*>(dest + std::size_t(i) * 4);
-        _mm_storeu_si128(out, _mm_unpacklo_epi16(greenBlue, red));
-        _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(greenBlue, red));
-    }
+    if (HasAvx2())
+        i = WidenSixteen(dest, source, count, red, green, blue);
+    i += WidenEight(dest + std::size_t(i) * 4, source + std::size_t(i) * 2, count - i, red, green, blue);
     ConvertPixels<std::uint32_t>(low_, high_, 2, dest + std::size_t(i) * 4, source + std::size_t(i) * 2, count - i,
                                  nullptr);
 }

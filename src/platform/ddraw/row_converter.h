@@ -22,11 +22,11 @@ class RowConverter {
     void ConvertKeyed(std::uint8_t* dest, const std::uint8_t* source, int count, const SourceKey& key) const;
 
   private:
+    // One channel of a 16-bit pixel, for widening to 8 bits.
     struct Channel {
         std::uint16_t mask = 0;
-        int shift = 0; // down to bit 0
-        int widenLeft = 0;
-        int widenRight = 0;
+        int raise = 0;      // left shift that puts the channel's top bit at bit 15
+        int multiplier = 0; // (2^w + 1) x 2^(8 - w) for a channel of w bits
     };
 
     bool Build(const PixelLayout& from, const PixelLayout& to, const std::uint32_t* palette);
@@ -37,7 +37,8 @@ class RowConverter {
     int destBytes_ = 0;
     std::array<std::uint32_t, 256> low_{};
     std::array<std::uint32_t, 256> high_{};
-    // 16-bit into XRGB by shifts, eight pixels per SSE2 step, when that matches the tables.
+    // 16-bit into XRGB by shifts and multiplies, eight or sixteen pixels a step, when that
+    // matches the tables.
     bool widen_ = false;
     Channel red_, green_, blue_;
 };

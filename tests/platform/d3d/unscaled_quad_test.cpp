@@ -3,6 +3,7 @@
 #include "platform/d3d/d3d_test_support.h"
 #include "platform/d3d/reference_rasteriser.h"
 #include "platform/d3d/unscaled_span.h"
+#include "support/instruction_sets.h"
 
 #include <algorithm>
 #include <random>
@@ -13,6 +14,8 @@ namespace {
 using platform::d3d::FindUnscaledSpan;
 using platform::d3d::TargetKind;
 using platform::d3d::TexelScale;
+using test_support::kInstructionSets;
+using test_support::ScopedInstructionSet;
 
 constexpr double kTolerance = 2.0;
 
@@ -81,6 +84,38 @@ TEST(UnscaledSpanTest, BlendsWithinTwoStepsOfExactArithmetic)
                         << "pixel " << i << " lane " << lane;
                 }
             }
+        }
+    }
+}
+
+// The SSE2 and AVX2 loops and the one-pixel tail take the same steps: any span length
+// gives the same bytes whichever form draws it.
+TEST(UnscaledSpanTest, EveryInstructionSetBlendsAlike)
+{
+    std::mt19937 rng(78);
+    for (const FactorPair& pair : kPairs) {
+        for (int count = 0; count <= 70; ++count) {
+            std::vector<std::uint32_t> texels(std::size_t(count) + 1);
+            std::vector<std::uint16_t> start(std::size_t(count) + 1);
+            for (int i = 0; i <= count; ++i) {
+                texels[std::size_t(i)] = std::uint32_t(rng());
+                start[std::size_t(i)] = std::uint16_t(rng());
+            }
+            TexelScale scale;
+            for (auto& lane : scale.lane)
+                lane = rng() % 3 == 0 ? 65535u : std::uint32_t(rng() % 65536u);
+            std::vector<std::vector<std::uint16_t>> results;
+            for (const auto& set : kInstructionSets) {
+                ScopedInstructionSet instructions(set);
+                const auto blend = FindUnscaledSpan(TargetKind::Rgb565, pair.source, pair.destination);
+                ASSERT_NE(blend, nullptr);
+                std::vector<std::uint16_t> row = start;
+                blend(reinterpret_cast<std::uint8_t*>(row.data()), texels.data(), count, scale);
+                EXPECT_EQ(row[std::size_t(count)], start[std::size_t(count)]) << set.name << " wrote past the span";
+                results.push_back(row);
+            }
+            ASSERT_EQ(results[0], results[1]) << "count " << count << " factors " << pair.source << ","
+                                              << pair.destination;
         }
     }
 }

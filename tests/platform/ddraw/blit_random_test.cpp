@@ -1,6 +1,8 @@
 // The fast blitters against the reference on random surfaces, rectangles, keys and formats.
 #include "ddraw_test_support.h"
 
+#include "support/instruction_sets.h"
+
 #include "platform/ddraw/blit_reference.h"
 #include "platform/ddraw/surface_format.h"
 
@@ -58,15 +60,21 @@ SourceKey KeyOf(const PixelLayout& layout, std::uint32_t key)
     return {key & mask, mask};
 }
 
-class RandomBlits : public ::testing::TestWithParam<NamedLayout> {
+using test_support::InstructionSet;
+
+// Every layout, with the widest blitters and with the SSE2 ones.
+class RandomBlits : public ::testing::TestWithParam<std::tuple<NamedLayout, InstructionSet>> {
   protected:
+    const NamedLayout& Layout() const { return std::get<0>(GetParam()); }
+
+    test_support::ScopedInstructionSet instructions{std::get<1>(GetParam())};
     ComPtr<IDirectDraw7> dd = MakeDirectDraw();
     std::mt19937 rng{1234};
 };
 
 TEST_P(RandomBlits, BltFastMatchesReference)
 {
-    const PixelLayout layout = GetParam().layout;
+    const PixelLayout layout = Layout().layout;
     for (int round = 0; round < 30; ++round) {
         const int sw = 1 + int(rng() % 90), sh = 1 + int(rng() % 40);
         const int dw = 1 + int(rng() % 120), dh = 1 + int(rng() % 50);
@@ -101,7 +109,7 @@ TEST_P(RandomBlits, BltFastMatchesReference)
 
 TEST_P(RandomBlits, KeyChangeIsSeenByLaterBlits)
 {
-    const PixelLayout layout = GetParam().layout;
+    const PixelLayout layout = Layout().layout;
     auto source = MakeSurface(dd.Get(), 40, 6, layout);
     auto dest = MakeSurface(dd.Get(), 40, 6, layout);
     const std::uint32_t firstKey = rng() & AllBits(layout);
@@ -120,7 +128,7 @@ TEST_P(RandomBlits, KeyChangeIsSeenByLaterBlits)
 
 TEST_P(RandomBlits, StretchMatchesReference)
 {
-    const PixelLayout layout = GetParam().layout;
+    const PixelLayout layout = Layout().layout;
     for (int round = 0; round < 40; ++round) {
         const int sw = 1 + int(rng() % 70), sh = 1 + int(rng() % 40);
         const int dw = 1 + int(rng() % 90), dh = 1 + int(rng() % 50);
@@ -144,7 +152,7 @@ TEST_P(RandomBlits, StretchMatchesReference)
 // Copies between layouts take conversion tables where they are exact; the reference decides.
 TEST_P(RandomBlits, ConvertingCopyMatchesReference)
 {
-    const PixelLayout from = GetParam().layout;
+    const PixelLayout from = Layout().layout;
     std::vector<std::uint32_t> palette(256);
     for (auto& entry : palette)
         entry = rng() & 0xFFFFFF;
@@ -177,8 +185,12 @@ TEST_P(RandomBlits, ConvertingCopyMatchesReference)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLayout, RandomBlits, ::testing::ValuesIn(AllLayouts()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryLayout, RandomBlits,
+                         ::testing::Combine(::testing::ValuesIn(AllLayouts()),
+                                            ::testing::ValuesIn(test_support::kInstructionSets)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 } // namespace
 } // namespace ddraw_test
