@@ -159,32 +159,23 @@ void KeyedCopy(const PixelView& dest, int x, int y, const PixelView& source, con
 }
 
 template <typename Pixel>
-void KeyedRunCopy(const PixelView& dest, int x, int y, const PixelView& source, const RECT& r, const KeyRunTable& runs)
+void KeyedRunCopy(const PixelView& dest, int x, int y, const PixelView& source, const RECT& r,
+                  const std::uint16_t* runs)
 {
+    // The sheets are larger than the caches: the rows below are fetched while this one copies.
     constexpr int kPrefetchRows = 4;
+    const std::size_t rowBytes = std::size_t(r.Width()) * sizeof(Pixel);
     for (int row = 0; row < r.Height(); ++row) {
         if (row + kPrefetchRows < r.Height()) {
-            const int ahead = r.top + row + kPrefetchRows;
-            _mm_prefetch(reinterpret_cast<const char*>(runs.Row(ahead) + r.left), _MM_HINT_T0);
-            const std::uint8_t* sa = source.At(r.left, ahead);
-            const std::size_t rowBytes = std::size_t(r.Width()) * sizeof(Pixel);
+            const std::uint8_t* ahead = source.At(r.left, r.top + row + kPrefetchRows);
             for (std::size_t b = 0; b < rowBytes; b += 64)
-                _mm_prefetch(reinterpret_cast<const char*>(sa + b), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(ahead + b), _MM_HINT_T0);
         }
-        const std::int8_t* run = runs.Row(r.top + row);
-        const std::uint8_t* s = source.At(0, r.top + row);
+        const std::uint8_t* s = source.At(r.left, r.top + row);
         std::uint8_t* d = dest.At(x, y + row);
-        for (int sx = r.left; sx < r.right;) {
-            const int len = run[sx];
-            if (len < 0) {
-                sx -= len;
-                continue;
-            }
-            const int n = std::min(len, int(r.right) - sx);
-            CopyRunBytes(d + std::size_t(sx - r.left) * sizeof(Pixel), s + std::size_t(sx) * sizeof(Pixel),
-                         std::size_t(n) * sizeof(Pixel));
-            sx += n;
-        }
+        for (int n = *runs++; n > 0; --n, runs += 2)
+            CopyRunBytes(d + std::size_t(runs[0]) * sizeof(Pixel), s + std::size_t(runs[0]) * sizeof(Pixel),
+                         std::size_t(runs[1]) * sizeof(Pixel));
     }
 }
 

@@ -5,7 +5,6 @@
 
 namespace platform::ddraw {
 
-class KeyRunTable;
 
 // Every routine expects checked arguments: rectangles inside their surfaces, destination
 // room for the copy, equal layouts on both sides and no overlap between the two.
@@ -14,9 +13,10 @@ struct Blitters {
     // Compares every pixel with the key: for sources that change between blits.
     void (*keyedCopy)(const PixelView& dest, int x, int y, const PixelView& source, const RECT& sourceRect,
                       const SourceKey& key);
-    // Walks the prepared runs of the source rows: for sources blitted from again and again.
+    // Copies the opaque runs listed by KeyRunTable::RunsOf: for sources blitted from again
+    // and again.
     void (*keyedRunCopy)(const PixelView& dest, int x, int y, const PixelView& source, const RECT& sourceRect,
-                         const KeyRunTable& runs);
+                         const std::uint16_t* runs);
     void (*stretch)(const PixelView& dest, const RECT& destRect, const RECT& clip, const PixelView& source,
                     const RECT& sourceRect);
     void (*keyedStretch)(const PixelView& dest, const RECT& destRect, const RECT& clip, const PixelView& source,

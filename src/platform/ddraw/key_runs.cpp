@@ -1,6 +1,8 @@
 // Per-row run lengths of opaque and keyed pixels for keyed blits from stable sources.
 #include "platform/ddraw/key_runs.h"
 
+#include <algorithm>
+
 namespace platform::ddraw {
 namespace {
 
@@ -37,10 +39,18 @@ template <typename Test> void FillRuns(std::int8_t* out, int width, Test keyed)
 
 } // namespace
 
+void KeyRunTable::Invalidate()
+{
+    ++generation_;
+    if (!lists_.empty())
+        lists_.clear();
+}
+
 void KeyRunTable::Resize(const PixelView& pixels)
 {
     if (pixels.width == width_ && pixels.height == height_)
         return;
+    lists_.clear();
     width_ = pixels.width;
     height_ = pixels.height;
     runs_.assign(std::size_t(width_) * std::size_t(height_), 0);
@@ -80,6 +90,45 @@ void KeyRunTable::BuildRow(const PixelView& pixels, const SourceKey& key, int y)
         FillRuns(out, width_, [&](int x) { return IsKeyed<std::uint32_t>(row, x, key); });
         break;
     }
+}
+
+const std::uint16_t* KeyRunTable::RunsOf(const PixelView& pixels, const SourceKey& key, const RECT& rect)
+{
+    Prepare(pixels, key, rect.top, rect.bottom);
+    const RectKey k{rect.left, rect.top, rect.right, rect.bottom};
+    auto found = lists_.find(k);
+    if (found == lists_.end()) {
+        // Clipped tiles at the screen's edges bring new rectangles with every scroll step.
+        if (lists_.size() >= kMostLists)
+            lists_.clear();
+        found = lists_.emplace(k, ListOf(rect)).first;
+    }
+    return found->second.data();
+}
+
+std::vector<std::uint16_t> KeyRunTable::ListOf(const RECT& rect) const
+{
+    std::vector<std::uint16_t> list;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        const std::int8_t* run = Row(y);
+        const std::size_t countAt = list.size();
+        list.push_back(0);
+        int x = rect.left;
+        while (x < rect.right) {
+            if (run[x] < 0) {
+                x -= run[x];
+                continue;
+            }
+            // Runs longer than one entry continue in the next: join them.
+            const int start = x;
+            while (x < rect.right && run[x] > 0)
+                x += run[x];
+            list.push_back(std::uint16_t(start - rect.left));
+            list.push_back(std::uint16_t(std::min<int>(x, rect.right) - start));
+            ++list[countAt];
+        }
+    }
+    return list;
 }
 
 } // namespace platform::ddraw

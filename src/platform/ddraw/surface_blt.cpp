@@ -53,8 +53,7 @@ void Surface::CopyFrom(Surface& source, int x, int y, const RECT& sourceRect, co
         return;
     }
     if (++source.keyedReadsSinceChange_ > kKeyedReadsBeforeRuns) {
-        source.runs_.Prepare(from, *key, sourceRect.top, sourceRect.bottom);
-        blitters_->keyedRunCopy(dest, x, y, from, sourceRect, source.runs_);
+        blitters_->keyedRunCopy(dest, x, y, from, sourceRect, source.runs_.RunsOf(from, *key, sourceRect));
         return;
     }
     blitters_->keyedCopy(dest, x, y, from, sourceRect, *key);

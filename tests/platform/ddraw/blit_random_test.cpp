@@ -107,6 +107,51 @@ TEST_P(RandomBlits, BltFastMatchesReference)
     }
 }
 
+// Tiles come from a few rectangles again and again, whose runs are kept per rectangle:
+// a change of the pixels or of the key must still be seen, runs longer than one table
+// entry must come out whole, and past the most rectangles kept the lists start afresh.
+TEST_P(RandomBlits, RepeatedRectanglesFollowChanges)
+{
+    const PixelLayout layout = Layout().layout;
+    auto source = MakeSurface(dd.Get(), 300, 6, layout);
+    auto dest = MakeSurface(dd.Get(), 300, 6, layout);
+    std::uint32_t key = rng() & AllBits(layout);
+    FillFewColours(source.Get(), rng, key);
+    const PixelView pixels = platform::SurfacePixels(source.Get());
+    for (int x = 0; x < 300; ++x) // one row opaque throughout: a run of 300
+        platform::WriteRaw(pixels, x, 2, (key ^ 1u) & AllBits(layout));
+    platform::SurfaceContentsChanged(source.Get());
+    SetKey(source.Get(), key);
+    FillRandom(dest.Get(), rng);
+    Mirror expected(dest.Get());
+    const RECT rects[] = {{0, 0, 300, 6}, {10, 1, 200, 4}, {129, 2, 290, 3}, {0, 0, 1, 6}};
+    for (int blit = 0; blit < 40; ++blit) {
+        if (blit == 20)
+            FillFewColours(source.Get(), rng, key);
+        if (blit == 30) {
+            key = Raw(source.Get(), 5, 1);
+            SetKey(source.Get(), key);
+        }
+        RECT r = rects[blit % 4];
+        ASSERT_EQ(dest->BltFast(0, 0, source.Get(), &r, DDBLTFAST_SRCCOLORKEY), DD_OK);
+        const SourceKey k = KeyOf(layout, key);
+        ReferenceCopy(expected.view, 0, 0, pixels, r, &k);
+        ASSERT_EQ(Dump(dest.Get()), Dump(expected.view)) << "blit " << blit;
+    }
+    // More different rectangles than are kept, then the first ones again.
+    for (int blit = 0; blit < 4200 + 50; ++blit) {
+        const int i = blit % 4200;
+        RECT r{i % 293, i / 293 % 5, i % 293 + 1 + i % 7, 6};
+        const int x = blit % 13;
+        ASSERT_EQ(dest->BltFast(DWORD(x), 0, source.Get(), &r, DDBLTFAST_SRCCOLORKEY), DD_OK);
+        const SourceKey k = KeyOf(layout, key);
+        ReferenceCopy(expected.view, x, 0, pixels, r, &k);
+        if (blit % 97 == 0 || blit >= 4200) {
+            ASSERT_EQ(Dump(dest.Get()), Dump(expected.view)) << "rectangle blit " << blit;
+        }
+    }
+}
+
 TEST_P(RandomBlits, KeyChangeIsSeenByLaterBlits)
 {
     const PixelLayout layout = Layout().layout;
