@@ -94,10 +94,16 @@ void KeyRunTable::BuildRow(const PixelView& pixels, const SourceKey& key, int y)
 
 const std::uint16_t* KeyRunTable::RunsOf(const PixelView& pixels, const SourceKey& key, const RECT& rect)
 {
-    Prepare(pixels, key, rect.top, rect.bottom);
+    // Lists go when the pixels, their size or the key change: one found is up to date.
+    Resize(pixels);
+    if (key.value != builtFor_.value || key.mask != builtFor_.mask) {
+        builtFor_ = key;
+        Invalidate();
+    }
     const RectKey k{rect.left, rect.top, rect.right, rect.bottom};
     auto found = lists_.find(k);
     if (found == lists_.end()) {
+        Prepare(pixels, key, rect.top, rect.bottom);
         // Clipped tiles at the screen's edges bring new rectangles with every scroll step.
         if (lists_.size() >= kMostLists)
             lists_.clear();
