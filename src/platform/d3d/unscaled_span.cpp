@@ -125,16 +125,40 @@ template <DWORD F> ORVO_TARGET_AVX2 inline __m256i Weighted16(__m256i value, __m
         return DivideBy255x16(_mm256_mullo_epi16(value, _mm256_sub_epi16(_mm256_set1_epi16(255), alpha)));
 }
 
-// `low` holds texels 0-3 and 8-11, `high` 4-7 and 12-15: packing them keeps pixel order.
-ORVO_TARGET_AVX2 inline __m256i ScaledLane16(__m256i low, __m256i high, int lane, std::uint32_t scale)
+// Pixel order inside the sixteen-pixel registers below: 0-3, 8-11, 4-7, 12-15. That is
+// the order in which the texels' byte lanes come out of the shuffles, and one swap of the
+// middle quarters turns target pixels into it and back.
+ORVO_TARGET_AVX2 inline __m256i SwapMiddleQuarters(__m256i v)
 {
-    const __m256i byte = _mm256_set1_epi32(0xFF);
-    const __m128i shift = _mm_cvtsi32_si128(8 * lane);
-    const __m256i value = _mm256_slli_epi16(_mm256_packs_epi32(_mm256_and_si256(_mm256_srl_epi32(low, shift), byte),
-                                                               _mm256_and_si256(_mm256_srl_epi32(high, shift), byte)),
-                                            8);
-    const __m256i product = _mm256_mulhi_epu16(value, _mm256_set1_epi16(std::int16_t(scale)));
-    return _mm256_srli_epi16(_mm256_add_epi16(product, _mm256_set1_epi16(128)), 8);
+    return _mm256_permute4x64_epi64(v, 0xD8);
+}
+
+// The b, g, r and a bytes of sixteen 0xAARRGGBB texels as 16-bit lanes, scaled unless
+// every multiplier is one (65535 leaves a byte as it is).
+template <bool ScaleIsOne>
+ORVO_TARGET_AVX2 inline void TexelLanes16(const std::uint32_t* texels, const TexelScale& scale, __m256i (&lane)[4])
+{
+    // Per 128-bit half: its four texels' blues then greens, or reds then alphas.
+    constexpr char z = char(0x80);
+    const __m256i blueGreen = _mm256_setr_epi8(0, z, 4, z, 8, z, 12, z, 1, z, 5, z, 9, z, 13, z, //
+                                               0, z, 4, z, 8, z, 12, z, 1, z, 5, z, 9, z, 13, z);
+    const __m256i redAlpha = _mm256_setr_epi8(2, z, 6, z, 10, z, 14, z, 3, z, 7, z, 11, z, 15, z, //
+                                              2, z, 6, z, 10, z, 14, z, 3, z, 7, z, 11, z, 15, z);
+    const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels));
+    const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + 8));
+    const __m256i bgFirst = _mm256_shuffle_epi8(first, blueGreen), bgSecond = _mm256_shuffle_epi8(second, blueGreen);
+    const __m256i raFirst = _mm256_shuffle_epi8(first, redAlpha), raSecond = _mm256_shuffle_epi8(second, redAlpha);
+    lane[0] = _mm256_unpacklo_epi64(bgFirst, bgSecond);
+    lane[1] = _mm256_unpackhi_epi64(bgFirst, bgSecond);
+    lane[2] = _mm256_unpacklo_epi64(raFirst, raSecond);
+    lane[3] = _mm256_unpackhi_epi64(raFirst, raSecond);
+    if constexpr (!ScaleIsOne) {
+        for (int i = 0; i < 4; ++i) {
+            const __m256i product =
+                _mm256_mulhi_epu16(_mm256_slli_epi16(lane[i], 8), _mm256_set1_epi16(std::int16_t(scale.lane[i])));
+            lane[i] = _mm256_srli_epi16(_mm256_add_epi16(product, _mm256_set1_epi16(128)), 8);
+        }
+    }
 }
 
 ORVO_TARGET_AVX2 inline __m256i Bits16x16(__m256i v, int right, int mask)
@@ -142,23 +166,21 @@ ORVO_TARGET_AVX2 inline __m256i Bits16x16(__m256i v, int right, int mask)
     return _mm256_and_si256(_mm256_srl_epi16(v, _mm_cvtsi32_si128(right)), _mm256_set1_epi16(std::int16_t(mask)));
 }
 
-template <DWORD Src, DWORD Dst>
+template <DWORD Src, DWORD Dst, bool ScaleIsOne>
 ORVO_TARGET_AVX2 int BlendSixteen565(std::uint8_t* target, const std::uint32_t* texels, int count,
                                      const TexelScale& scale)
 {
     const __m256i max = _mm256_set1_epi16(255);
     int done = 0;
     for (; done + 16 <= count; done += 16, target += 32) {
-        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + done));
-        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(texels + done + 8));
-        const __m256i low = _mm256_permute2x128_si256(first, second, 0x20);
-        const __m256i high = _mm256_permute2x128_si256(first, second, 0x31);
-        const __m256i a = ScaledLane16(low, high, 3, scale.lane[3]);
-        __m256i b = Weighted16<Src>(ScaledLane16(low, high, 0, scale.lane[0]), a);
-        __m256i g = Weighted16<Src>(ScaledLane16(low, high, 1, scale.lane[1]), a);
-        __m256i r = Weighted16<Src>(ScaledLane16(low, high, 2, scale.lane[2]), a);
+        __m256i lane[4];
+        TexelLanes16<ScaleIsOne>(texels + done, scale, lane);
+        const __m256i a = lane[3];
+        __m256i b = Weighted16<Src>(lane[0], a);
+        __m256i g = Weighted16<Src>(lane[1], a);
+        __m256i r = Weighted16<Src>(lane[2], a);
         if constexpr (Dst != D3DBLEND_ZERO) {
-            const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(target));
+            const __m256i d = SwapMiddleQuarters(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(target)));
             const __m256i db = _mm256_or_si256(_mm256_and_si256(_mm256_slli_epi16(d, 3), _mm256_set1_epi16(0xF8)),
                                                Bits16x16(d, 2, 0x07));
             const __m256i dg = _mm256_or_si256(Bits16x16(d, 3, 0xFC), Bits16x16(d, 9, 0x03));
@@ -171,7 +193,7 @@ ORVO_TARGET_AVX2 int BlendSixteen565(std::uint8_t* target, const std::uint32_t* 
             _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(_mm256_and_si256(r, _mm256_set1_epi16(0xF8)), 8),
                                             _mm256_slli_epi16(_mm256_and_si256(g, _mm256_set1_epi16(0xFC)), 3)),
                             _mm256_srli_epi16(b, 3));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), packed);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(target), SwapMiddleQuarters(packed));
     }
     return done;
 }
@@ -215,7 +237,10 @@ template <DWORD Src, DWORD Dst>
 ORVO_TARGET_AVX2 void BlendUnscaled565Avx2(std::uint8_t* target, const std::uint32_t* texels, int count,
                                            const TexelScale& scale)
 {
-    int done = BlendSixteen565<Src, Dst>(target, texels, count, scale);
+    const bool scaleIsOne = scale.lane[0] == 65535 && scale.lane[1] == 65535 && scale.lane[2] == 65535 &&
+                            scale.lane[3] == 65535;
+    int done = scaleIsOne ? BlendSixteen565<Src, Dst, true>(target, texels, count, scale)
+                          : BlendSixteen565<Src, Dst, false>(target, texels, count, scale);
     done += BlendEight565<Src, Dst>(target + 2 * done, texels + done, count - done, scale);
     BlendTail565<Src, Dst>(target + 2 * done, texels + done, count - done, scale);
 }

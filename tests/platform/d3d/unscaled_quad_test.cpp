@@ -101,9 +101,10 @@ TEST(UnscaledSpanTest, EveryInstructionSetBlendsAlike)
                 texels[std::size_t(i)] = std::uint32_t(rng());
                 start[std::size_t(i)] = std::uint16_t(rng());
             }
+            // Every other span at full scale in all four lanes: the routines skip scaling then.
             TexelScale scale;
             for (auto& lane : scale.lane)
-                lane = rng() % 3 == 0 ? 65535u : std::uint32_t(rng() % 65536u);
+                lane = count % 2 == 0 || rng() % 3 == 0 ? 65535u : std::uint32_t(rng() % 65536u);
             std::vector<std::vector<std::uint16_t>> results;
             for (const auto& set : kInstructionSets) {
                 ScopedInstructionSet instructions(set);
