@@ -14,14 +14,17 @@ constexpr int kCellsPerRow = 27;
 constexpr std::int32_t kTreeOverlayRise = 7;
 constexpr std::int32_t kOverlayRise = 96;
 
-// Cells of a scrolled-away view can lie outside 32 bits; they are outside every map too.
-std::int16_t CellLayer(const TMap* map, std::uint8_t layer, std::int64_t column, std::int64_t row)
+// The cell at (column, row), or one with every layer 0 outside the map. Cells of a
+// scrolled-away view can lie outside 32 bits; they are outside every map too.
+const TMapCell& CellOrEmpty(const TMap* map, std::int64_t column, std::int64_t row)
 {
+    static constexpr TMapCell kEmpty{};
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
     constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
     if (!map || column < lo || column > hi || row < lo || row > hi)
-        return 0;
-    return map->GetCell(layer, std::int32_t(column), std::int32_t(row));
+        return kEmpty;
+    const TMapCell* cell = map->FindCell(std::int32_t(column), std::int32_t(row));
+    return cell ? *cell : kEmpty;
 }
 
 } // namespace
@@ -46,9 +49,11 @@ void TMainSystem::DrawMap(std::int32_t vx, std::int32_t vy)
         std::int64_t c = c0 - i / 2;
         std::int64_t r = r0 + (i + 1) / 2;
         for (int j = 0; j < kCellsPerRow; ++j, sx += 64, ++c, ++r) {
-            std::int32_t ground = CellLayer(map, LayerGround, c, r);
-            const std::int32_t level = CellLayer(map, LayerLevel, c, r);
-            if (CellLayer(map, LayerDoorState, c, r) > 0 && TMap::IsDoorTile(ground))
+            // The layers as GetCell gives them, from one look-up of the cell.
+            const TMapCell& cell = CellOrEmpty(map, c, r);
+            std::int32_t ground = map_tiles::AnimatedGround(cell.Ground, FrameCount);
+            const std::int32_t level = cell.Level;
+            if (cell.DoorState > 0 && TMap::IsDoorTile(ground))
                 ground = TMap::OpenDoorTile(ground);
             // A ground value outside the catalogue draws nothing and lifts nothing: its
             // overlay stands on the unlifted anchor.
@@ -71,7 +76,7 @@ void TMainSystem::DrawMap(std::int32_t vx, std::int32_t vy)
                     break;
                 }
             }
-            const std::int32_t overlay = CellLayer(map, LayerOverlay, c, r);
+            const std::int32_t overlay = cell.Overlay;
             if (overlay > 0 && TMap::IsValidTile(overlay)) {
                 const bool tree = TileCatalogue[std::size_t(overlay)].Sheet == 3;
                 DrawTile(sx, sy - lift - (tree ? kTreeOverlayRise : kOverlayRise), overlay, false);
