@@ -27,7 +27,7 @@ def seconds(t):
     return value * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[unit]
 
 def show(t):
-    return f"{t[0]:.1f} {t[1]}"
+    return f"{t[0]:.3g} {t[1]}"
 
 for name in sorted(times):
     if not name.endswith("/OrvoNew"):

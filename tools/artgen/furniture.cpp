@@ -453,13 +453,13 @@ bool DrawFurniture(const TileJob& job)
     }
     case K::Armchair:
     case K::Throne: {
-        const Material cloth = Material::ClothRed;
+        constexpr Material cloth = Material::ClothRed;
         const bool throne = art.Kind == K::Throne;
         const Shader frame = throne ? PlainShader(Material::Gold, 0.7f, 0.05f, seed) : Wood(0.5f, seed);
         const float seat = H(throne ? 22 : 16);
         s.Add(Box({7, 7, 0}, {25, 25, seat}, frame));
         s.Add(Box({8, 8, seat}, {24, 24, seat + 2.5f}, PlainShader(cloth, 0.66f, 0.04f, seed)));
-        s.Add(Box({7, 7, seat}, {25, 11, seat + H(throne ? 56 : 26)}, [frame, cloth](const Hit& h) {
+        s.Add(Box({7, 7, seat}, {25, 11, seat + H(throne ? 56 : 26)}, [frame](const Hit& h) {
             if (h.Face == kFaceHighY && h.P.X > 9 && h.P.X < 23)
                 return Sample::Lit(cloth, 0.6f);
             return frame(h);
