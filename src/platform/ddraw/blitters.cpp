@@ -162,15 +162,28 @@ template <typename Pixel>
 void KeyedRunCopy(const PixelView& dest, int x, int y, const PixelView& source, const RECT& r,
                   const std::uint16_t* runs)
 {
-    // The sheets are larger than the caches: the rows below are fetched while this one copies.
+    // The sheets are larger than the caches, and each tile starts cold: rows further down
+    // are asked into the second-level cache from the start, the next few into the first.
     constexpr int kPrefetchRows = 4;
+    constexpr int kFarRows = 16;
     const std::size_t rowBytes = std::size_t(r.Width()) * sizeof(Pixel);
+    auto toSecondLevel = [&](int row) {
+        const std::uint8_t* at = source.At(r.left, r.top + row);
+        for (std::size_t b = 0; b < rowBytes; b += 64)
+            _mm_prefetch(reinterpret_cast<const char*>(at + b), _MM_HINT_T1);
+    };
+    auto toFirstLevel = [&](int row) {
+        const std::uint8_t* at = source.At(r.left, r.top + row);
+        for (std::size_t b = 0; b < rowBytes; b += 64)
+            _mm_prefetch(reinterpret_cast<const char*>(at + b), _MM_HINT_T0);
+    };
+    for (int row = kPrefetchRows; row < std::min<int>(kFarRows, r.Height()); ++row)
+        toSecondLevel(row);
     for (int row = 0; row < r.Height(); ++row) {
-        if (row + kPrefetchRows < r.Height()) {
-            const std::uint8_t* ahead = source.At(r.left, r.top + row + kPrefetchRows);
-            for (std::size_t b = 0; b < rowBytes; b += 64)
-                _mm_prefetch(reinterpret_cast<const char*>(ahead + b), _MM_HINT_T0);
-        }
+        if (row + kFarRows < r.Height())
+            toSecondLevel(row + kFarRows);
+        if (row + kPrefetchRows < r.Height())
+            toFirstLevel(row + kPrefetchRows);
         const std::uint8_t* s = source.At(r.left, r.top + row);
         std::uint8_t* d = dest.At(x, y + row);
         for (int n = *runs++; n > 0; --n, runs += 2)
