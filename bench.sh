@@ -27,7 +27,10 @@ def seconds(t):
     return value * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[unit]
 
 def show(t):
-    return f"{t[0]:.3g} {t[1]}"
+    # About three significant figures, without exponents.
+    value, unit = t
+    digits = 0 if value >= 100 else 1 if value >= 10 else 2
+    return f"{value:.{digits}f} {unit}"
 
 for name in sorted(times):
     if not name.endswith("/OrvoNew"):
