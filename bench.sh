@@ -11,7 +11,7 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build-bench/bench/orvo_bench \
     --benchmark_format=json --benchmark_repetitions="${BENCH_REPETITIONS:-3}" \
     --benchmark_report_aggregates_only=true "$@" >"$results"
 python3 - "$results" <<'PY'
-import json, sys
+import json, re, sys
 
 data = json.load(open(sys.argv[1]))
 # With repetitions only the medians count; a single run reports plain iterations.
@@ -32,6 +32,13 @@ def show(t):
     digits = 0 if value >= 100 else 1 if value >= 10 else 2
     return f"{value:.{digits}f} {unit}"
 
+def frames(t):
+    return f"{1.0 / seconds(t):.0f} frames/s ({show(t)})"
+
+def words(work):
+    # BM_KeyedTiles64x28 -> keyed tiles 64x28
+    return re.sub(r"(?<=[a-z0-9])(?=[A-Z])|(?<=[a-z]{3})(?=[0-9])", " ", work.removeprefix("BM_")).lower()
+
 for name in sorted(times):
     if not name.endswith("/OrvoNew"):
         continue
@@ -40,5 +47,7 @@ for name in sorted(times):
     if sdl not in times:
         continue
     ours, theirs = times[name], times[sdl]
-    print(f"{work}: OrvoNew {show(ours)} vs SDL {show(theirs)} = {seconds(theirs) / seconds(ours):.2f}x")
+    # Whole frames are told in frames per second.
+    show_one = frames if work == "BM_WholeFrame" else show
+    print(f"{words(work)}: OrvoNew {show_one(ours)} vs SDL {show_one(theirs)} = {seconds(theirs) / seconds(ours):.2f}x")
 PY
