@@ -96,4 +96,21 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=
 [ "$status" = 0 ] || { cat "$work/out.txt"; fail "exit status $status"; }
+
+# When the display goes away (the X server stops, the session ends) the program ends too,
+# with status 1 and a word on standard error, instead of lingering.
+(cd "$build" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./OrvoNew) >"$work/lost.txt" 2>&1 &
+game_pid=$!
+sleep 3
+kill -0 "$game_pid" 2>/dev/null || { cat "$work/lost.txt"; fail "the program did not stay up the second time"; }
+kill "$wm_pid" "$x_pid" 2>/dev/null || true
+wm_pid= x_pid=
+for _ in $(seq 30); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$game_pid" 2>/dev/null; then fail "still running 3 s after its display went away"; fi
+status=0
+wait "$game_pid" || status=$?
+game_pid=
+[ "$status" = 1 ] || { cat "$work/lost.txt"; fail "exit status $status after the display went away"; }
+grep -q "connection to the display was lost" "$work/lost.txt" || fail "no word on standard error when the display went away"
+echo "e2e: the program ended when its display went away"
 echo "e2e: passed (screenshots in $shots)"

@@ -1,6 +1,8 @@
 // Starts SDL subsystems lazily and stops SDL when the program ends.
 #include "platform/win/sdl_session.h"
 
+#include "platform/win/display_loss.h"
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -32,7 +34,11 @@ bool EnsureSubsystem(Uint32 flags)
 
 bool EnsureVideo()
 {
-    return EnsureSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    const bool wasRunning = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    const bool running = EnsureSubsystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (running && !wasRunning)
+        EndProgramOnLostDisplay();
+    return running;
 }
 
 bool EnsureAudio()
