@@ -88,13 +88,19 @@ xdotool key alt+Return
 sleep 2
 shot 5-fullscreen-again
 
+# Waits up to $1 tenths of a second for the program to end; sets status to its exit status,
+# or fails with $2 when it is still running.
+await_exit() {
+  for _ in $(seq "$1"); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then fail "$2"; fi
+  status=0
+  wait "$game_pid" || status=$?
+  game_pid=
+}
+
 # Esc ends the program with status 0 within a second.
 xdotool key Escape
-for _ in $(seq 10); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game_pid" 2>/dev/null; then fail "still running a second after Esc"; fi
-status=0
-wait "$game_pid" || status=$?
-game_pid=
+await_exit 10 "still running a second after Esc"
 [ "$status" = 0 ] || { cat "$work/out.txt"; fail "exit status $status"; }
 
 # When the display goes away (the X server stops, the session ends) the program ends too,
@@ -105,11 +111,7 @@ sleep 3
 kill -0 "$game_pid" 2>/dev/null || { cat "$work/lost.txt"; fail "the program did not stay up the second time"; }
 kill "$wm_pid" "$x_pid" 2>/dev/null || true
 wm_pid= x_pid=
-for _ in $(seq 30); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$game_pid" 2>/dev/null; then fail "still running 3 s after its display went away"; fi
-status=0
-wait "$game_pid" || status=$?
-game_pid=
+await_exit 30 "still running 3 s after its display went away"
 [ "$status" = 1 ] || { cat "$work/lost.txt"; fail "exit status $status after the display went away"; }
 grep -q "connection to the display was lost" "$work/lost.txt" || fail "no word on standard error when the display went away"
 echo "e2e: the program ended when its display went away"
