@@ -346,8 +346,7 @@ long Device::DrawTriangles(D3DPRIMITIVETYPE type, const D3DTLVERTEX* v, DWORD co
         pixels += rasteriser_.DrawTriangle(a, b, c);
         ++triangles;
     };
-    if (type == D3DPT_TRIANGLESTRIP && count == 4 &&
-        rasteriser_.DrawAlignedQuad(v, pixels)) {
+    if (type == D3DPT_TRIANGLESTRIP && count == 4 && rasteriser_.DrawAlignedQuad(v, pixels)) {
         triangles = 2;
         return pixels;
     }

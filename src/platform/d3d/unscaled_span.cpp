@@ -237,8 +237,8 @@ template <DWORD Src, DWORD Dst>
 ORVO_TARGET_AVX2 void BlendUnscaled565Avx2(std::uint8_t* target, const std::uint32_t* texels, int count,
                                            const TexelScale& scale)
 {
-    const bool scaleIsOne = scale.lane[0] == 65535 && scale.lane[1] == 65535 && scale.lane[2] == 65535 &&
-                            scale.lane[3] == 65535;
+    const bool scaleIsOne =
+        scale.lane[0] == 65535 && scale.lane[1] == 65535 && scale.lane[2] == 65535 && scale.lane[3] == 65535;
     int done = scaleIsOne ? BlendSixteen565<Src, Dst, true>(target, texels, count, scale)
                           : BlendSixteen565<Src, Dst, false>(target, texels, count, scale);
     done += BlendEight565<Src, Dst>(target + 2 * done, texels + done, count - done, scale);

@@ -5,7 +5,6 @@
 
 namespace platform::ddraw {
 
-
 // Every routine expects checked arguments: rectangles inside their surfaces, destination
 // room for the copy, equal layouts on both sides and no overlap between the two.
 struct Blitters {

@@ -48,8 +48,9 @@ void ConvertPixels(const std::array<std::uint32_t, 256>& low, const std::array<s
 // c << (8 - w) | c >> (2w - 8), which is floor(c x (2^w + 1) x 2^(8 - 2w)). With the channel
 // moved up to the top of a 16-bit lane (c x 2^(16 - w)) one unsigned high multiply by
 // (2^w + 1) x 2^(8 - w) gives exactly that.
-template <typename Channel> int WidenEight(std::uint8_t* dest, const std::uint8_t* source, int count,
-                                           const Channel& red, const Channel& green, const Channel& blue)
+template <typename Channel>
+int WidenEight(std::uint8_t* dest, const std::uint8_t* source, int count, const Channel& red, const Channel& green,
+               const Channel& blue)
 {
     auto widen = [](__m128i p, const Channel& c) {
         const __m128i top = _mm_sll_epi16(_mm_and_si128(p, _mm_set1_epi16(short(c.mask))), _mm_cvtsi32_si128(c.raise));

@@ -115,8 +115,8 @@ TEST(UnscaledSpanTest, EveryInstructionSetBlendsAlike)
                 EXPECT_EQ(row[std::size_t(count)], start[std::size_t(count)]) << set.name << " wrote past the span";
                 results.push_back(row);
             }
-            ASSERT_EQ(results[0], results[1]) << "count " << count << " factors " << pair.source << ","
-                                              << pair.destination;
+            ASSERT_EQ(results[0], results[1])
+                << "count " << count << " factors " << pair.source << "," << pair.destination;
         }
     }
 }
@@ -194,7 +194,7 @@ TEST_F(UnscaledQuadTest, UprightStripsDrawWhatTheirTrianglesDraw)
         const char* name;
         float left, top, right, bottom;
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1; // texture corners, of a 16 x 16 texture
-        bool gouraudColours = false;           // a different colour at the last vertex
+        bool gouraudColours = false;          // a different colour at the last vertex
     };
     const Case cases[] = {
         {"inside", 5, 6, 21, 22},
