@@ -84,7 +84,8 @@ TEST_F(EffectFrameTest, IceBallsAddABluishGlowThatFadesToNothingAtTheirEdge)
         EXPECT_EQ(device.DrawEffect(p.x, p.y, *ball), D3D_OK);
     device.Device->EndScene();
     const Frame after = Capture(back);
-    WritePpm("effects_frame.ppm", after);
+    // For a person to look at; kept out of whatever folder the tests run in.
+    WritePpm(::testing::TempDir() + "effects_frame.ppm", after);
 
     // A lone ball: brightest at the core, less halfway out, nothing at the rim; bluish.
     const int cx = 120 + size / 2, cy = 140 + size / 2;
