@@ -70,6 +70,12 @@ Vec4 LanesOf(const double* v)
     return Vec4::Set(float(v[0]), float(v[1]), float(v[2]), float(v[3]));
 }
 
+// A factor 0..1 as the integer path's 0.16 multiplier, one held just below 65536.
+std::uint32_t TexelMultiplier(double m)
+{
+    return std::uint32_t(std::min<long long>(std::llround(m * 65536.0), 65535));
+}
+
 // The per-lane texel multipliers when every lane is the texel times a constant in 0..1
 // over the whole triangle (flat or equal diffuse colours); false otherwise.
 bool ConstantTexelScale(const VertexAttributes& v, const double* ddx, const double* ddy, TexelScale& scale)
@@ -80,7 +86,7 @@ bool ConstantTexelScale(const VertexAttributes& v, const double* ddx, const doub
             return false;
         if (ddx[2 + lane] != 0.0 || ddy[2 + lane] != 0.0 || ddx[6 + lane] != 0.0 || ddy[6 + lane] != 0.0)
             return false;
-        scale.lane[lane] = std::uint32_t(std::min<long long>(std::llround(m * 65536.0), 65535));
+        scale.lane[lane] = TexelMultiplier(m);
     }
     return true;
 }
@@ -91,8 +97,7 @@ bool LaneScale(Term term, std::uint32_t diffuse, std::uint32_t& scale)
 {
     if (term == Term::Diffuse)
         return false;
-    const double m = term == Term::Texture ? 1.0 : double(diffuse) / 255.0;
-    scale = std::uint32_t(std::min<long long>(std::llround(m * 65536.0), 65535));
+    scale = TexelMultiplier(term == Term::Texture ? 1.0 : double(diffuse) / 255.0);
     return true;
 }
 

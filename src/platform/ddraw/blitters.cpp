@@ -7,6 +7,7 @@
 #include <cstring>
 #include <emmintrin.h>
 #include <tmmintrin.h>
+#include <type_traits>
 #include <vector>
 
 namespace platform::ddraw {
@@ -43,46 +44,18 @@ template <typename Pixel> Pixel* DestRow(const PixelView& v, int x, int y)
     return reinterpret_cast<Pixel*>(v.At(x, y));
 }
 
-// Copies n bytes of an opaque run. Runs are short (a tile row) and their lengths change
-// from row to row, so a copy loop would mispredict its exit on almost every row. Instead
-// runs are sorted into size classes (a branch whose outcome changes only a few times per
-// tile) and each class copies a fixed set of 16-byte blocks: half of them from the start,
-// half ending at the end, overlapping in the middle. Below 16 bytes the same trick with
-// 8, 4 and 2 byte words.
-inline void Copy16(std::uint8_t* d, const std::uint8_t* s)
-{
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s)));
-}
-
-template <int Blocks> inline void CopyFromBothEnds(std::uint8_t* d, const std::uint8_t* s, std::size_t n)
-{
-    // All loads before the stores: the blocks overlap, and source and destination never do.
-    __m128i head[Blocks], tail[Blocks];
-    for (int k = 0; k < Blocks; ++k) {
-        head[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * k));
-        tail[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16 * (k + 1)));
-    }
-    for (int k = 0; k < Blocks; ++k) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * k), head[k]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16 * (k + 1)), tail[k]);
-    }
-}
-
+// Copies n bytes of an opaque run. Runs are short (a tile row), so instead of calling
+// memcpy we move 16-byte blocks and finish with one block that overlaps the previous
+// one; below 16 bytes the same trick with 8, 4 and 2 byte words.
 inline void CopyRunBytes(std::uint8_t* d, const std::uint8_t* s, std::size_t n)
 {
     if (n >= 16) {
-        if (n <= 32) {
-            CopyFromBothEnds<1>(d, s, n);
-        } else if (n <= 64) {
-            CopyFromBothEnds<2>(d, s, n);
-        } else if (n <= 128) {
-            CopyFromBothEnds<4>(d, s, n);
-        } else {
-            std::size_t i = 0;
-            for (; i + 16 < n; i += 16)
-                Copy16(d + i, s + i);
-            Copy16(d + n - 16, s + n - 16);
-        }
+        std::size_t i = 0;
+        for (; i + 16 < n; i += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
         return;
     }
     auto pair = [&](auto word) {
@@ -167,23 +140,20 @@ void KeyedRunCopy(const PixelView& dest, int x, int y, const PixelView& source, 
     constexpr int kPrefetchRows = 4;
     constexpr int kFarRows = 16;
     const std::size_t rowBytes = std::size_t(r.Width()) * sizeof(Pixel);
-    auto toSecondLevel = [&](int row) {
+    auto fetch = [&](int row, auto hint) {
         const std::uint8_t* at = source.At(r.left, r.top + row);
         for (std::size_t b = 0; b < rowBytes; b += 64)
-            _mm_prefetch(reinterpret_cast<const char*>(at + b), _MM_HINT_T1);
+            _mm_prefetch(reinterpret_cast<const char*>(at + b), decltype(hint)::value);
     };
-    auto toFirstLevel = [&](int row) {
-        const std::uint8_t* at = source.At(r.left, r.top + row);
-        for (std::size_t b = 0; b < rowBytes; b += 64)
-            _mm_prefetch(reinterpret_cast<const char*>(at + b), _MM_HINT_T0);
-    };
+    constexpr std::integral_constant<decltype(_MM_HINT_T0), _MM_HINT_T0> kFirstLevel;
+    constexpr std::integral_constant<decltype(_MM_HINT_T1), _MM_HINT_T1> kSecondLevel;
     for (int row = kPrefetchRows; row < std::min<int>(kFarRows, r.Height()); ++row)
-        toSecondLevel(row);
+        fetch(row, kSecondLevel);
     for (int row = 0; row < r.Height(); ++row) {
         if (row + kFarRows < r.Height())
-            toSecondLevel(row + kFarRows);
+            fetch(row + kFarRows, kSecondLevel);
         if (row + kPrefetchRows < r.Height())
-            toFirstLevel(row + kPrefetchRows);
+            fetch(row + kPrefetchRows, kFirstLevel);
         const std::uint8_t* s = source.At(r.left, r.top + row);
         std::uint8_t* d = dest.At(x, y + row);
         for (int n = *runs++; n > 0; --n, runs += 2)
