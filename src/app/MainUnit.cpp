@@ -5,7 +5,7 @@
 #include "platform/win/input.h"
 #include "platform/win/system.h"
 
-#include <cstdio>
+#include "platform/diagnostics.h"
 
 TBasic* Basic = nullptr;
 TDisplaySettings DisplaySettings;
@@ -190,14 +190,14 @@ int RunProgram()
         Application.Initialize();
         Basic = Application.CreateForm<TBasic>();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "OrvoNew: %s\n", e.what());
+        platform::ReportProblem(e.what());
         return 1;
     }
     Application.Run();
     Basic = nullptr;
     if (gDisplayFailed) {
         // Ending without a word would leave whoever started the program guessing.
-        std::fprintf(stderr, "OrvoNew: %s\n", gDisplayError.c_str());
+        platform::ReportProblem(gDisplayError);
         return 1;
     }
     return 0;
