@@ -2,6 +2,8 @@
 #include "effects3d/TexelConversion.h"
 #include "effects_fixture.h"
 
+#include "platform/surface_limits.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -130,6 +132,19 @@ TEST_F(EffectLoadTest, TextureFailureAnswersNoneAfterItsBox)
     EXPECT_EQ(LoadPicture(SolidPicture(8, 8, 0xFFFFFF)), nullptr);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.rfind("D3DDevice.GetCaps: \r", 0), 0u);
+}
+
+TEST_F(EffectLoadTest, APictureWiderThanTheLargestTextureMakesNoTexture)
+{
+    TGxDirect3D& device = Start();
+    ASSERT_TRUE(device.Ready);
+    // The bitmap itself is a size the layer takes; its texture is not.
+    EXPECT_EQ(LoadPicture(SolidPicture(platform::kLargestTextureSide + 1, 4, 0xFFFFFF)), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("CreateSurface"), std::string::npos) << boxes[0].text;
+    boxes.clear();
+    EXPECT_NE(LoadPicture(SolidPicture(platform::kLargestTextureSide, 4, 0xFFFFFF)), nullptr);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(EffectLoadTest, FreeEffectOfNoneDoesNothing)

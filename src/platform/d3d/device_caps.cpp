@@ -3,6 +3,7 @@
 
 #include "platform/d3d/direct3d.h"
 #include "platform/d3d/test_hooks.h"
+#include "platform/surface_limits.h"
 
 namespace platform::d3d {
 namespace {
@@ -61,10 +62,10 @@ D3DDEVICEDESC7 DeviceCaps()
     d.dwDeviceRenderBitDepth = DDBD_16 | DDBD_24 | DDBD_32;
     d.dwMinTextureWidth = 1;
     d.dwMinTextureHeight = 1;
-    d.dwMaxTextureWidth = 2048;
-    d.dwMaxTextureHeight = 2048;
+    d.dwMaxTextureWidth = DWORD(kLargestTextureSide);
+    d.dwMaxTextureHeight = DWORD(kLargestTextureSide);
     d.dwMaxTextureRepeat = 32768;
-    d.dwMaxTextureAspectRatio = 2048;
+    d.dwMaxTextureAspectRatio = DWORD(kLargestTextureSide);
     d.dwFVFCaps = 1; // one set of texture coordinates
     d.dwTextureOpCaps =
         D3DTEXOPCAPS_DISABLE | D3DTEXOPCAPS_SELECTARG1 | D3DTEXOPCAPS_SELECTARG2 | D3DTEXOPCAPS_MODULATE;

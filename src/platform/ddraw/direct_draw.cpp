@@ -8,6 +8,7 @@
 #include "platform/ddraw/surface.h"
 #include "platform/ddraw/surface_format.h"
 #include "platform/ddraw/test_hooks.h"
+#include "platform/surface_limits.h"
 #include "platform/win/native_window.h"
 
 #include <chrono>
@@ -43,8 +44,8 @@ void RegisterDirectDrawInterface(const IID& iid, DirectDrawInterfaceFactory fact
 namespace platform::ddraw {
 namespace {
 
-// Larger surfaces than this are refused rather than risking overflowing sizes.
-constexpr DWORD kLargestSide = 16384;
+constexpr DWORD kLargestSide = DWORD(kLargestSurfaceSide);
+constexpr DWORD kLargestTexture = DWORD(kLargestTextureSide);
 constexpr DWORD kLongestFlipChain = 3;
 
 } // namespace
@@ -219,6 +220,10 @@ HRESULT DirectDraw::CreateSurface(DDSURFACEDESC2* desc, IDirectDrawSurface7** su
         return DDERR_INVALIDCAPS;
     if (!(desc->dwFlags & DDSD_WIDTH) || !(desc->dwFlags & DDSD_HEIGHT) || desc->dwWidth == 0 || desc->dwHeight == 0 ||
         desc->dwWidth > kLargestSide || desc->dwHeight > kLargestSide)
+        return DDERR_INVALIDPARAMS;
+    // The 3D device reports its texture maximum; a larger texture would only fail later, at
+    // the first draw, after a huge allocation.
+    if ((caps & DDSCAPS_TEXTURE) && (desc->dwWidth > kLargestTexture || desc->dwHeight > kLargestTexture))
         return DDERR_INVALIDPARAMS;
     SurfaceParams params;
     params.width = int(desc->dwWidth);

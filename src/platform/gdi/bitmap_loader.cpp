@@ -1,100 +1,36 @@
 // Turns BMP bytes into DIB sections: SDL parses, we check sizes first and copy the pixels.
 #include "platform/gdi/bitmap_loader.h"
 
+#include "platform/gdi/bmp_header.h"
+#include "platform/surface_limits.h"
+
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/pixel_codec.h"
 
 #include <SDL.h>
 
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform {
 namespace {
 
-constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::uint32_t kCoreHeaderSize = 12;
-constexpr std::uint32_t kInfoHeaderSize = 40;
-constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3, kAlphaBitfields = 6;
-
-std::uint32_t Le16(const std::uint8_t* p)
-{
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
-}
-
-std::uint32_t Le32(const std::uint8_t* p)
-{
-    return Le16(p) | (Le16(p + 2) << 16);
-}
+using namespace bmp;
 
 struct SurfaceCloser {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceCloser>;
 
-struct HeaderFacts {
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    std::uint32_t bitCount = 0;
-    std::uint32_t compression = kRgb;
-    std::uint32_t coloursUsed = 0;
-};
+thread_local std::string gLastRefusal;
 
-// Reads just enough of the headers to refuse a picture before SDL allocates for it: SDL
-// would happily make a surface of whatever size a hostile header claims.
-bool ReadHeaderFacts(const std::uint8_t* file, std::size_t size, HeaderFacts& facts)
+HBITMAP Refuse(std::string why)
 {
-    if (size < kFileHeaderSize + 4 || file[0] != 'B' || file[1] != 'M')
-        return false;
-    const std::uint32_t headerSize = Le32(file + kFileHeaderSize);
-    const std::uint8_t* header = file + kFileHeaderSize;
-    if (headerSize == kCoreHeaderSize && size >= kFileHeaderSize + kCoreHeaderSize) {
-        facts.width = Le16(header + 4);
-        facts.height = std::int16_t(Le16(header + 6));
-        facts.bitCount = Le16(header + 10);
-    } else if (headerSize >= kInfoHeaderSize && size >= kFileHeaderSize + kInfoHeaderSize) {
-        facts.width = std::int32_t(Le32(header + 4));
-        facts.height = std::int32_t(Le32(header + 8));
-        facts.bitCount = Le16(header + 14);
-        facts.compression = Le32(header + 16);
-        facts.coloursUsed = Le32(header + 32);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool AcceptableSize(const HeaderFacts& facts, const std::uint8_t* file, std::size_t size)
-{
-    const std::int64_t width = facts.width;
-    const std::int64_t height = facts.height < 0 ? -facts.height : facts.height;
-    if (width <= 0 || height <= 0 || width > gdi::kMaxBitmapSide || height > gdi::kMaxBitmapSide ||
-        width * height > gdi::kMaxBitmapPixels)
-        return false;
-    switch (facts.bitCount) {
-    case 1:
-    case 2:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        break;
-    default:
-        return false;
-    }
-    // A colour table longer than the indices can reach is a broken header.
-    if (facts.bitCount <= 8 && facts.coloursUsed > (1u << facts.bitCount))
-        return false;
-    if (facts.compression == kRle8 || facts.compression == kRle4)
-        return true;
-    if (facts.compression != kRgb && facts.compression != kBitfields && facts.compression != kAlphaBitfields)
-        return false;
-    // Uncompressed pixels must all be there.
-    const std::uint32_t offset = Le32(file + 10);
-    const std::int64_t needed = (width * facts.bitCount + 31) / 32 * 4 * height;
-    return offset <= size && std::int64_t(size - offset) >= needed;
+    gLastRefusal = std::move(why);
+    return nullptr;
 }
 
 // The DIB layout that keeps the source's depth: palettised stays 8-bit, 16-bit keeps its
@@ -159,10 +95,35 @@ class SurfaceReader {
     gdi::PixelCodec toDib_;
 };
 
+// A DIB of `layout` filled from `read(x, y)`, a source pixel as a value of that layout. Nearest
+// neighbour at pixel centres when the caller asked for another size.
+template <typename ReadPixel>
+HBITMAP FillDib(int sourceWidth, int sourceHeight, const PixelLayout& layout, const std::uint32_t* palette, int cx,
+                int cy, ReadPixel&& read)
+{
+    const int width = cx > 0 ? cx : sourceWidth;
+    const int height = cy > 0 ? cy : sourceHeight;
+    GdiObject* bitmap = gdi::CreateDibSection(width, height, layout, palette);
+    if (!bitmap)
+        return Refuse("no memory for a " + std::to_string(width) + " x " + std::to_string(height) + " bitmap");
+    const PixelView& view = bitmap->view;
+    const int bytes = layout.BytesPerPixel();
+    std::vector<int> columns(std::size_t(width), 0);
+    for (int x = 0; x < width; ++x)
+        columns[std::size_t(x)] = int((2 * std::int64_t(x) + 1) * sourceWidth / (2 * std::int64_t(width)));
+    for (int y = 0; y < height; ++y) {
+        const int sourceY = int((2 * std::int64_t(y) + 1) * sourceHeight / (2 * std::int64_t(height)));
+        std::uint8_t* out = view.Row(y);
+        for (int x = 0; x < width; ++x, out += bytes)
+            gdi::StorePixelAnySize(out, bytes, read(columns[std::size_t(x)], sourceY));
+    }
+    return bitmap;
+}
+
 HBITMAP DibFromSurface(SDL_Surface& surface, int cx, int cy)
 {
     if (surface.w <= 0 || surface.h <= 0 || !surface.format)
-        return nullptr;
+        return Refuse("the picture could not be decoded");
     const PixelLayout layout = DibLayoutFor(*surface.format);
     std::uint32_t palette[256] = {};
     if (const SDL_Palette* source = surface.format->palette) {
@@ -171,59 +132,95 @@ HBITMAP DibFromSurface(SDL_Surface& surface, int cx, int cy)
             palette[i] = (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
         }
     }
-    const int width = cx > 0 ? cx : surface.w;
-    const int height = cy > 0 ? cy : surface.h;
-    GdiObject* bitmap = gdi::CreateDibSection(width, height, layout, palette);
-    if (!bitmap)
-        return nullptr;
-
-    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
-        DeleteObject(bitmap);
-        return nullptr;
-    }
+    if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0)
+        return Refuse("the picture could not be decoded");
     SurfaceReader reader(surface, layout);
-    const PixelView& view = bitmap->view;
-    const int bytes = layout.BytesPerPixel();
-    // Nearest neighbour at pixel centres when the caller asked for another size.
-    std::vector<int> columns(std::size_t(width), 0);
-    for (int x = 0; x < width; ++x)
-        columns[std::size_t(x)] = int((2 * std::int64_t(x) + 1) * surface.w / (2 * std::int64_t(width)));
-    for (int y = 0; y < height; ++y) {
-        const int sourceY = int((2 * std::int64_t(y) + 1) * surface.h / (2 * std::int64_t(height)));
-        std::uint8_t* out = view.Row(y);
-        for (int x = 0; x < width; ++x, out += bytes)
-            gdi::StorePixelAnySize(out, bytes, reader.Read(columns[std::size_t(x)], sourceY));
-    }
+    HBITMAP bitmap =
+        FillDib(surface.w, surface.h, layout, palette, cx, cy, [&](int x, int y) { return reader.Read(x, y); });
     if (SDL_MUSTLOCK(&surface))
         SDL_UnlockSurface(&surface);
     return bitmap;
+}
+
+// One colour channel of a pixel word widened or narrowed to 8 bits: narrowing keeps the top
+// bits, widening repeats the bits, so full scale stays full scale.
+std::uint32_t ChannelOf(std::uint32_t word, std::uint32_t mask)
+{
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    std::uint32_t v = (word & mask) >> shift;
+    if (bits >= 8)
+        return v >> (bits - 8);
+    std::uint32_t wide = v;
+    int have = bits;
+    for (; have < 8; have += bits)
+        wide = (wide << bits) | v;
+    return wide >> (have - 8);
+}
+
+// 16- and 32-bit pictures with colour masks, read here rather than by SDL, which refuses masks
+// it has no pixel format for. The display's own 16-bit layouts stay 16-bit; any other masks
+// give a 32-bit DIB.
+HBITMAP DibFromBitfields(const std::uint8_t* file, const HeaderFacts& facts, int cx, int cy)
+{
+    const int width = int(facts.width);
+    const int height = int(facts.Rows());
+    const int bytes = int(facts.bitCount / 8);
+    const std::ptrdiff_t stride = (std::ptrdiff_t(width) * facts.bitCount + 31) / 32 * 4;
+    const std::uint8_t* pixels = file + facts.pixelOffset;
+    const auto [red, green, blue] = facts.masks;
+    auto wordAt = [&](int x, int y) {
+        const int fileRow = facts.TopDown() ? y : height - 1 - y;
+        return gdi::LoadPixelAnySize(pixels + fileRow * stride + std::ptrdiff_t(x) * bytes, bytes);
+    };
+    const PixelLayout asIs{16, red, green, blue, 0};
+    if (facts.bitCount == 16 && (asIs == PixelLayout::Rgb565() || asIs == PixelLayout::Rgb555())) {
+        const std::uint32_t colourBits = red | green | blue;
+        return FillDib(width, height, asIs, nullptr, cx, cy, [&](int x, int y) { return wordAt(x, y) & colourBits; });
+    }
+    return FillDib(width, height, PixelLayout::Xrgb8888(), nullptr, cx, cy, [&](int x, int y) {
+        const std::uint32_t word = wordAt(x, y);
+        return (ChannelOf(word, red) << 16) | (ChannelOf(word, green) << 8) | ChannelOf(word, blue);
+    });
 }
 
 } // namespace
 
 HBITMAP LoadBitmapFromMemory(const void* bytes, std::size_t size, int cx, int cy)
 {
+    gLastRefusal.clear();
     const auto* file = static_cast<const std::uint8_t*>(bytes);
+    if (!file || size > std::size_t(INT32_MAX))
+        return Refuse("not a BMP file");
     HeaderFacts facts;
-    if (!file || size > std::size_t(INT32_MAX) || !ReadHeaderFacts(file, size, facts) ||
-        !AcceptableSize(facts, file, size))
-        return nullptr;
-    if (cx > gdi::kMaxBitmapSide || cy > gdi::kMaxBitmapSide)
-        return nullptr;
+    if (std::string why = ReadHeaderFacts(file, size, facts); !why.empty())
+        return Refuse(std::move(why));
+    if (std::string why = RefusalOf(facts, size); !why.empty())
+        return Refuse(std::move(why));
+    if (cx > kLargestSurfaceSide || cy > kLargestSurfaceSide)
+        return Refuse("the asked size is larger than the largest surface");
+    if (facts.compression == kBitfields)
+        return DibFromBitfields(file, facts, cx, cy);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, int(size));
     if (!stream)
-        return nullptr;
+        return Refuse("the picture could not be decoded");
     SurfacePtr surface(SDL_LoadBMP_RW(stream, 1));
     if (!surface)
-        return nullptr;
+        return Refuse(std::string("the picture could not be decoded: ") + SDL_GetError());
     return DibFromSurface(*surface, cx, cy);
+}
+
+const std::string& LastBitmapRefusal()
+{
+    return gLastRefusal;
 }
 
 HBITMAP LoadBitmapFromResourceBytes(const void* bytes, std::size_t size, int cx, int cy)
 {
+    gLastRefusal.clear();
     const auto* data = static_cast<const std::uint8_t*>(bytes);
     if (!data || size < 4 || size > std::size_t(INT32_MAX) - kFileHeaderSize)
-        return nullptr;
+        return Refuse("not a bitmap resource");
     // A resource is the file without its file header; rebuild one so that SDL finds the
     // pixels: they follow the info header, the optional masks and the colour table.
     const std::uint32_t headerSize = Le32(data);
@@ -236,7 +233,7 @@ HBITMAP LoadBitmapFromResourceBytes(const void* bytes, std::size_t size, int cx,
         compression = Le32(data + 16);
         coloursUsed = Le32(data + 32);
     } else {
-        return nullptr;
+        return Refuse("the bitmap header is cut short");
     }
     std::uint64_t entries = coloursUsed;
     if (entries == 0 && bitCount <= 8)
@@ -246,7 +243,7 @@ HBITMAP LoadBitmapFromResourceBytes(const void* bytes, std::size_t size, int cx,
         masks = compression == kBitfields ? 12 : compression == kAlphaBitfields ? 16 : 0;
     const std::uint64_t offset = kFileHeaderSize + headerSize + masks + entries * entrySize;
     if (offset > kFileHeaderSize + size)
-        return nullptr;
+        return Refuse("the colour table runs past the resource");
 
     std::vector<std::uint8_t> file(kFileHeaderSize + size);
     BITMAPFILEHEADER fileHeader;

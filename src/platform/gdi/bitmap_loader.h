@@ -4,15 +4,20 @@
 #include "platform/types.h"
 
 #include <cstddef>
+#include <string>
 
 namespace platform {
 
 // A BMP file's bytes as a DIB section of the file's own depth (1- and 4-bit pictures become
 // 8-bit with their colour table). Non-zero cx/cy scale the picture to that size. Null for
-// anything malformed, truncated or too large.
+// anything malformed, truncated, larger than the
+// largest surface, or coded in a way we would decode to a wrong picture.
 HBITMAP LoadBitmapFromMemory(const void* bytes, std::size_t size, int cx, int cy);
 
 // The same for a bitmap resource: a BMP file without its 14-byte file header.
 HBITMAP LoadBitmapFromResourceBytes(const void* bytes, std::size_t size, int cx, int cy);
+
+// Why the last load on this thread gave null, in words for a person; empty after a success.
+const std::string& LastBitmapRefusal();
 
 } // namespace platform

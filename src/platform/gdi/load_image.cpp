@@ -1,20 +1,30 @@
 // LoadImageA: bitmaps from files or from the program's bitmap resources.
+#include "platform/diagnostics.h"
 #include "platform/gdi/bitmap_loader.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/resources.h"
 
 #include <cstdint>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
 
-// Bigger files are not pictures we could take anyway (16384 x 16384 at 32 bits is 1 GB).
-constexpr std::streamoff kMaxFileSize = std::streamoff(1) << 30;
+// Bigger files are not pictures we could take anyway (the largest surface at 32 bits is 64 MB).
+constexpr std::streamoff kMaxFileSize = std::streamoff(1) << 27;
 
 bool IsIntegerName(const char* name)
 {
     return reinterpret_cast<std::uintptr_t>(name) < 0x10000;
+}
+
+// A picture that was there but refused says why: a null handle alone leaves a person guessing.
+HBITMAP Reported(const char* name, HBITMAP bitmap)
+{
+    if (!bitmap)
+        platform::ReportProblem(std::string(name) + ": " + platform::LastBitmapRefusal());
+    return bitmap;
 }
 
 HBITMAP LoadFromFile(const char* path, int cx, int cy)
@@ -29,7 +39,7 @@ HBITMAP LoadFromFile(const char* path, int cx, int cy)
     file.seekg(0);
     if (!file.read(bytes.data(), size))
         return nullptr;
-    return platform::LoadBitmapFromMemory(bytes.data(), bytes.size(), cx, cy);
+    return Reported(path, platform::LoadBitmapFromMemory(bytes.data(), bytes.size(), cx, cy));
 }
 
 HBITMAP LoadFromResource(HINSTANCE instance, const char* name, int cx, int cy)
@@ -43,7 +53,7 @@ HBITMAP LoadFromResource(HINSTANCE instance, const char* name, int cx, int cy)
     const DWORD size = SizeofResource(module, resource);
     if (!data || size == 0)
         return nullptr;
-    return platform::LoadBitmapFromResourceBytes(data, size, cx, cy);
+    return Reported(name, platform::LoadBitmapFromResourceBytes(data, size, cx, cy));
 }
 
 } // namespace

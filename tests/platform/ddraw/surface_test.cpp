@@ -1,5 +1,6 @@
 // Surface creation, descriptions, locks, colour keys, device contexts and palettes.
 #include "ddraw_test_support.h"
+#include "platform/surface_limits.h"
 
 #include "platform/gdi/gdi.h"
 
@@ -105,6 +106,12 @@ TEST_F(Surfaces, CreateSurfaceRefusesWhatItCannotMake)
         d.ddpfPixelFormat = f;
         return d;
     };
+    auto texture = [&](DWORD w, DWORD h) {
+        DDSURFACEDESC2 d = plain(w, h);
+        d.ddsCaps.dwCaps = DDSCAPS_TEXTURE;
+        return d;
+    };
+    const DWORD side = DWORD(platform::kLargestSurfaceSide), textureSide = DWORD(platform::kLargestTextureSide);
     DDSURFACEDESC2 noWidth = plain(4, 4);
     noWidth.dwFlags &= ~DDSD_WIDTH;
     DDSURFACEDESC2 bothMemories = plain(4, 4);
@@ -127,6 +134,10 @@ TEST_F(Surfaces, CreateSurfaceRefusesWhatItCannotMake)
         {"no width", noWidth, DDERR_INVALIDPARAMS},
         {"zero height", plain(4, 0), DDERR_INVALIDPARAMS},
         {"huge", plain(100000, 4), DDERR_INVALIDPARAMS},
+        {"one column above the largest surface", plain(side + 1, 1), DDERR_INVALIDPARAMS},
+        {"one row above the largest surface", plain(1, side + 1), DDERR_INVALIDPARAMS},
+        {"a texture wider than the device's maximum", texture(textureSide + 1, 1), DDERR_INVALIDPARAMS},
+        {"a texture taller than the device's maximum", texture(1, textureSide + 1), DDERR_INVALIDPARAMS},
         {"wrong dwSize", wrongSize, DDERR_INVALIDPARAMS},
         {"system and video memory", bothMemories, DDERR_INVALIDCAPS},
         {"flip chain without exclusive mode", flipChain, DDERR_NOEXCLUSIVEMODE},
@@ -139,6 +150,14 @@ TEST_F(Surfaces, CreateSurfaceRefusesWhatItCannotMake)
         IDirectDrawSurface7* raw = reinterpret_cast<IDirectDrawSurface7*>(1);
         EXPECT_EQ(dd->CreateSurface(&c.desc, &raw, nullptr), c.expected) << c.what;
         EXPECT_EQ(raw, nullptr) << c.what;
+    }
+    // The limits themselves are sizes we make.
+    for (DDSURFACEDESC2 largest : std::vector<DDSURFACEDESC2>{plain(side, 1), plain(1, side), texture(textureSide, 1),
+                                                              texture(1, textureSide)}) {
+        IDirectDrawSurface7* raw = nullptr;
+        EXPECT_EQ(dd->CreateSurface(&largest, &raw, nullptr), DD_OK) << largest.dwWidth << " x " << largest.dwHeight;
+        if (raw)
+            raw->Release();
     }
 }
 
