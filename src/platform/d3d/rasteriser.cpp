@@ -60,8 +60,14 @@ bool InUnitRange(float x)
     return x >= 0.0f && x <= 1.0f;
 }
 
+// Texture coordinates beyond a billion texels (or not numbers at all) are pinned: a float that
+// large has no texel precision left, and the span's fixed-point steps then cannot overflow.
 std::int64_t Fixed(double x)
 {
+    constexpr double kFarthest = double(std::int64_t(1) << 30);
+    if (std::isnan(x))
+        x = 0.0;
+    x = std::clamp(x, -kFarthest, kFarthest);
     return std::llround(x * double(std::int64_t(1) << kCoordinateFractionBits));
 }
 

@@ -2,6 +2,8 @@
 // sampling, and the texture stage operations.
 #include "platform/d3d/d3d_test_support.h"
 
+#include <limits>
+
 namespace d3d_test {
 namespace {
 
@@ -89,6 +91,38 @@ TEST_F(FilterTest, PointFilterPicksTheNearestTexel)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(ddraw_test::Raw(target.Get(), x, y) & 0xFF, std::uint32_t(1 + x / 2 + 2 * (y / 2)) * 17);
+}
+
+TEST_F(FilterTest, CoordinatesThatAreNotNumbersOrHugeStillSampleTheTexture)
+{
+    // Every texel is the same, so whatever texel a wild coordinate lands on, the quad shows
+    // it; the sanitizer build checks that no step of the span overflows.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float wild[] = {nan, inf, -inf, 1e30f, -1e30f, 3e38f, -3e38f, 1e9f};
+    for (DWORD filter : {DWORD(D3DTFG_POINT), DWORD(D3DTFG_LINEAR)}) {
+        for (float value : wild) {
+            for (int corner = 0; corner < 4; ++corner) {
+                SCOPED_TRACE(testing::Message() << "filter " << filter << ", value " << value << ", corner " << corner);
+                MakeDevice(8, 8, PixelLayout::Xrgb8888());
+                texture_ = MakeTexture(4, 4);
+                ddraw_test::Load(texture_.Get(),
+                                 std::vector<std::vector<std::uint32_t>>(4, std::vector<std::uint32_t>(4, 0xF00A)));
+                SetEngineStates(D3DBLEND_ONE, D3DBLEND_ZERO);
+                device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter);
+                device->SetTextureStageState(0, D3DTSS_MINFILTER,
+                                             filter == D3DTFG_POINT ? D3DTFN_POINT : D3DTFN_LINEAR);
+                device->SetTexture(0, texture_.Get());
+                std::vector<D3DTLVERTEX> strip = QuadStrip(0, 0, 8, 8, 0xFFFFFFFF);
+                strip[std::size_t(corner)].tu = value;
+                strip[std::size_t(3 - corner)].tv = value;
+                ASSERT_EQ(DrawStrip(strip), D3D_OK);
+                for (int y = 0; y < 8; ++y)
+                    for (int x = 0; x < 8; ++x)
+                        ASSERT_EQ(Blue(x, y), 0xAA) << x << "," << y;
+            }
+        }
+    }
 }
 
 struct StageCase {
