@@ -1,8 +1,12 @@
-// libFuzzer target: outside bytes through the archive reader, then every pixel of every image.
+// libFuzzer target: outside bytes through the archive reader, then every pixel of every image,
+// then every image in both display layouts drawn across the screen's edges.
 #include "platform/rtl/binary_file.h"
 #include "platform/win/sysutils.h"
 #include "world/TileData.h"
 
+#include "world_rig.h"
+
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -36,6 +40,29 @@ void WalkImages(const TImageSlots& slots, bool keepAsStored)
     }
 }
 
+// The images as the world holds them, converted for each display and drawn half off every
+// edge and corner, in the middle, and at the ends of the coordinate range.
+void DrawEverywhere(TImageSlots& slots)
+{
+    static TWorldRig rig;
+    TMainSystem& world = rig.World();
+    std::swap(world.Images, slots);
+    for (int display = 0; display < 2; ++display) {
+        rig.Use(display);
+        for (const auto& image : world.Images) {
+            if (!image)
+                continue;
+            const std::int32_t w = image->Width(), h = image->Height();
+            const std::int32_t xs[] = {-w / 2, kScreenWidth / 2, kScreenWidth - w / 2, INT_MIN, INT_MAX};
+            const std::int32_t ys[] = {-h / 2, kScreenHeight / 2, kScreenHeight - h / 2, INT_MIN, INT_MAX};
+            for (std::int32_t y : ys)
+                for (std::int32_t x : xs)
+                    world.DrawImage(x, y, image.get());
+        }
+    }
+    std::swap(world.Images, slots);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -53,5 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A short archive; what was read before the end stays in its slots.
     }
     WalkImages(slots, keepAsStored);
+    DrawEverywhere(slots);
     return 0;
 }

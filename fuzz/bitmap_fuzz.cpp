@@ -1,6 +1,11 @@
-// libFuzzer target: outside bytes through the bitmap loader, GetObjectA and stretch copies.
+// libFuzzer target: outside bytes through the bitmap loader, GetObjectA and stretch copies,
+// then into a surface of every display layout the game runs in, as the sheets are copied.
+#include "display/DDUtils.h"
+#include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/surface_format.h"
 #include "platform/gdi/bitmap_loader.h"
 #include "platform/gdi/gdi_internal.h"
+#include "platform/surface_limits.h"
 
 #include <cstdint>
 #include <cstring>
@@ -55,6 +60,61 @@ void Exercise(HBITMAP bitmap, const std::uint8_t* data, std::size_t size)
         __builtin_trap();
 }
 
+// One surface of each display layout, and one 640 x 480 (the sheets' size) chosen per input,
+// made once over a display-less DirectDraw object.
+struct DisplayLayouts {
+    static constexpr int kCount = 5;
+    ComPtr<IDirectDraw7> directDraw;
+    ComPtr<IDirectDrawPalette> palette;
+    ComPtr<IDirectDrawSurface7> small[kCount];
+    ComPtr<IDirectDrawSurface7> sheet[kCount];
+
+    DisplayLayouts()
+    {
+        DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(directDraw.ReleaseAndGetAddressOf()), IID_IDirectDraw7,
+                           nullptr);
+        if (!directDraw || directDraw->SetCooperativeLevel(nullptr, DDSCL_NORMAL) != DD_OK)
+            __builtin_trap();
+        PALETTEENTRY entries[256];
+        for (int i = 0; i < 256; ++i)
+            entries[i] = CubeEntry(i);
+        directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, entries, palette.ReleaseAndGetAddressOf(), nullptr);
+        const platform::PixelLayout layouts[kCount] = {
+            platform::PixelLayout::Indexed8(), platform::PixelLayout::Rgb555(), platform::PixelLayout::Rgb565(),
+            platform::PixelLayout::Rgb888(), platform::PixelLayout::Xrgb8888()};
+        for (int i = 0; i < kCount; ++i) {
+            small[i] = Make(layouts[i], 37, 23);
+            sheet[i] = Make(layouts[i], 640, 480);
+        }
+    }
+
+    ComPtr<IDirectDrawSurface7> Make(const platform::PixelLayout& layout, int width, int height)
+    {
+        DDSURFACEDESC2 desc{};
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PIXELFORMAT;
+        desc.dwWidth = DWORD(width);
+        desc.dwHeight = DWORD(height);
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN | DDSCAPS_SYSTEMMEMORY;
+        desc.ddpfPixelFormat = platform::ddraw::PixelFormatOf(layout);
+        ComPtr<IDirectDrawSurface7> surface;
+        if (directDraw->CreateSurface(&desc, surface.ReleaseAndGetAddressOf(), nullptr) != DD_OK)
+            __builtin_trap();
+        if (layout.IsPalettised())
+            surface->SetPalette(palette.Get());
+        return surface;
+    }
+};
+
+void CopyIntoEveryLayout(HBITMAP bitmap, std::size_t size)
+{
+    static DisplayLayouts layouts;
+    for (auto& surface : layouts.small)
+        CopyBitmapToSurface(surface.Get(), bitmap, 0, 0, 0, 0);
+    // The sheets' copy stretches whatever the file holds to 640 x 480; one layout per input
+    // keeps an execution quick.
+    CopyBitmapToSurface(layouts.sheet[size % DisplayLayouts::kCount].Get(), bitmap, 0, 0, 0, 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -62,8 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The scale request comes from the length, so that seeds stay plain bitmap files.
     const int cx = size % 4 == 1 ? int(size % 29) + 1 : 0;
     const int cy = size % 4 == 1 ? int(size % 17) + 1 : 0;
-    if (HBITMAP bitmap = platform::LoadBitmapFromMemory(data, size, cx, cy))
+    if (HBITMAP bitmap = platform::LoadBitmapFromMemory(data, size, cx, cy)) {
+        BITMAP bm;
+        GetObjectA(bitmap, sizeof(bm), &bm);
+        if (bm.bmWidth > platform::kLargestSurfaceSide || bm.bmHeight > platform::kLargestSurfaceSide)
+            __builtin_trap();
+        CopyIntoEveryLayout(bitmap, size);
         Exercise(bitmap, data, size);
+    }
     // The same bytes past a file header, read as a bitmap resource would be.
     if (size > 14) {
         if (HBITMAP bitmap = platform::LoadBitmapFromResourceBytes(data + 14, size - 14, cx, cy))

@@ -1,8 +1,10 @@
-// libFuzzer target: outside bytes as an effect bitmap, through TextureFromBitmap and one draw.
+// libFuzzer target: outside bytes as an effect bitmap, through TextureFromBitmap and a few
+// draws at sizes, intensities and places from the file's last bytes.
 #include "effects3d/UGxDx3D.h"
 #include "platform/d3d/d3d_testing.h"
 #include "platform/gdi/bitmap_loader.h"
 #include "platform/gdi/gdi.h"
+#include "platform/surface_limits.h"
 #include "platform/win/system.h"
 
 #include <cstdint>
@@ -67,6 +69,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     effect.Texture->GetSurfaceDesc(&desc);
     if (desc.dwWidth < DWORD(info.bmWidth) || desc.dwHeight < DWORD(info.bmHeight))
         __builtin_trap();
+    // The device reports its largest texture; nothing bigger may ever be made.
+    if (desc.dwWidth > DWORD(platform::kLargestTextureSide) || desc.dwHeight > DWORD(platform::kLargestTextureSide))
+        __builtin_trap();
     effect.TextureWidth = desc.dwWidth;
     effect.TextureHeight = desc.dwHeight;
     effect.SrcBlend = D3DBLEND_SRCALPHA;
@@ -75,6 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     effect.Intensity = 150;
     rig.device->Device->BeginScene();
     rig.device->DrawEffect(-int(desc.dwWidth) / 3, 5, effect);
+    // Three more quads: place, scale (up to 4x) and intensity from the last bytes.
+    for (std::size_t i = 0; i < 3 && size >= 4 * (i + 1); ++i) {
+        const std::uint8_t* tail = data + size - 4 * (i + 1);
+        effect.Scale = std::uint32_t(tail[0]) * 4;
+        effect.Intensity = tail[1];
+        effect.SrcBlend = tail[2] & 1 ? D3DBLEND_SRCALPHA : D3DBLEND_ONE;
+        rig.device->DrawEffect(int(std::int8_t(tail[2])) * 2, int(std::int8_t(tail[3])), effect);
+    }
     rig.device->Device->EndScene();
     return 0;
 }

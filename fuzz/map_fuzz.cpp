@@ -1,9 +1,13 @@
-// libFuzzer target: outside bytes through the map reader, then every cell query over the map and past its edges.
+// libFuzzer target: outside bytes through the map reader, then every cell query over the map
+// and past its edges, then frames of the map drawn with its doors open.
 #include "map/OvMap.h"
 #include "platform/rtl/binary_file.h"
 #include "platform/win/sysutils.h"
 #include "world/OvMain.h"
 
+#include "world_rig.h"
+
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -42,11 +46,40 @@ void Probe(TMap& map, std::int32_t column, std::int32_t row)
     }
 }
 
+// The map in the world, every door near the start of the map open, drawn from views at the
+// map's corners and middle and far away, into both displays.
+void DrawFrames(std::unique_ptr<TMap> map)
+{
+    static TWorldRig rig;
+    TMainSystem& world = rig.World();
+    const std::int32_t width = map->Width(), height = map->Height();
+    for (std::int32_t row = 0; row < std::min(height, 48); ++row)
+        for (std::int32_t column = 0; column < std::min(width, 48); ++column)
+            map->SetCell(LayerDoorState, column, row, 1);
+    world.Map = std::move(map);
+    const std::int32_t lastColumn = std::max(width - 1, 0), lastRow = std::max(height - 1, 0);
+    const std::pair<std::int32_t, std::int32_t> cells[] = {
+        {0, 0}, {lastColumn, 0}, {0, lastRow}, {lastColumn / 2, lastRow / 2}};
+    for (int display = 0; display < 2; ++display) {
+        rig.Use(display);
+        for (const auto& [column, row] : cells) {
+            if (display == 1 && column != 0)
+                continue; // the 32-bit blits differ only in their row copies: one frame is enough
+            FrameCount = column + row;
+            world.DrawMap(world.CellX(column, row), world.CellY(column, row));
+        }
+    }
+    world.DrawMap(INT_MIN, INT_MAX);
+    world.Map.reset();
+    FrameCount = 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    TMap map;
+    auto owned = std::make_unique<TMap>();
+    TMap& map = *owned;
     TBinaryFile file;
     file.OpenMemory(data, size);
     try {
@@ -95,5 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FrameCount = 0;
+    DrawFrames(std::move(owned));
     return 0;
 }

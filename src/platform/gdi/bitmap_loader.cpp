@@ -168,7 +168,7 @@ HBITMAP DibFromBitfields(const std::uint8_t* file, const HeaderFacts& facts, int
     const int bytes = int(facts.bitCount / 8);
     const std::ptrdiff_t stride = (std::ptrdiff_t(width) * facts.bitCount + 31) / 32 * 4;
     const std::uint8_t* pixels = file + facts.pixelOffset;
-    const auto [red, green, blue] = facts.masks;
+    const std::uint32_t red = facts.masks[0], green = facts.masks[1], blue = facts.masks[2];
     auto wordAt = [&](int x, int y) {
         const int fileRow = facts.TopDown() ? y : height - 1 - y;
         return gdi::LoadPixelAnySize(pixels + fileRow * stride + std::ptrdiff_t(x) * bytes, bytes);

@@ -1,0 +1,58 @@
+// For the fuzz targets that draw: the world over two headless displays, the 16-bit one the
+// game runs full screen in and a 32-bit one, made once and kept, as the game keeps them.
+#pragma once
+
+#include "app/MainUnit.h"
+#include "platform/diagnostics.h"
+#include "platform/win/forms.h"
+#include "platform/win/system.h"
+#include "world/OvMain.h"
+
+#include <cstdlib>
+#include <memory>
+#include <utility>
+
+class TWorldRig {
+  public:
+    TWorldRig()
+    {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        // Boxes and problem lines (no map, no archive in the fuzzer's folder) only have to be
+        // harmless here.
+        platform::testing::SetMessageBoxHandler([](const std::string&, const std::string&, UINT) { return IDOK; });
+        platform::testing::SetProblemHandler([](const std::string&) {});
+        for (int i = 0; i < 2; ++i) {
+            forms_[i] = std::make_unique<TForm>();
+            TDisplaySettings settings = DefaultDisplaySettings();
+            settings.BytesPerPixel = i == 0 ? 2 : 4;
+            displays_[i] = std::make_unique<TGxDirectDraw>(forms_[i]->Handle(), false);
+            if (!displays_[i]->Setup(settings))
+                __builtin_trap();
+        }
+        Use(0);
+        world_ = std::make_unique<TMainSystem>();
+        for (auto& actor : world_->Actors)
+            actor.reset();
+    }
+
+    // Makes display `which` (0: 16-bit, 1: 32-bit) the one the world draws into.
+    TMainSystem& Use(int which)
+    {
+        if (Display)
+            displays_[current_] = std::move(Display);
+        current_ = which;
+        Display = std::move(displays_[which]);
+        if (world_)
+            world_->DisplayChanged();
+        return *world_;
+    }
+
+    TMainSystem& World() { return *world_; }
+
+  private:
+    std::unique_ptr<TForm> forms_[2];
+    std::unique_ptr<TGxDirectDraw> displays_[2];
+    std::unique_ptr<TMainSystem> world_;
+    int current_ = 0;
+};
