@@ -110,9 +110,10 @@ void CopyIntoEveryLayout(HBITMAP bitmap, std::size_t size)
     static DisplayLayouts layouts;
     for (auto& surface : layouts.small)
         CopyBitmapToSurface(surface.Get(), bitmap, 0, 0, 0, 0);
-    // The sheets' copy stretches whatever the file holds to 640 x 480; one layout per input
-    // keeps an execution quick.
-    CopyBitmapToSurface(layouts.sheet[size % DisplayLayouts::kCount].Get(), bitmap, 0, 0, 0, 0);
+    // The sheets' copy stretches whatever the file holds to 640 x 480: a few hundred thousand
+    // pixels, so one input in sixteen, in one layout, keeps the executions quick.
+    if (size % 16 == 3)
+        CopyBitmapToSurface(layouts.sheet[size / 16 % DisplayLayouts::kCount].Get(), bitmap, 0, 0, 0, 0);
 }
 
 } // namespace

@@ -46,11 +46,11 @@ void Probe(TMap& map, std::int32_t column, std::int32_t row)
     }
 }
 
-// The map in the world, every door near the start of the map open, drawn from views at the
-// map's corners and middle and far away, into both displays.
-void DrawFrames(std::unique_ptr<TMap> map)
+// The map in the world, every door near the start of the map open, and one frame drawn from a
+// view the input picks (a corner, the middle, or far off), in one of the two displays.
+void DrawFrame(std::unique_ptr<TMap> map, std::size_t size)
 {
-    static TWorldRig rig;
+    static TWorldRig rig(true);
     TMainSystem& world = rig.World();
     const std::int32_t width = map->Width(), height = map->Height();
     for (std::int32_t row = 0; row < std::min(height, 48); ++row)
@@ -59,17 +59,15 @@ void DrawFrames(std::unique_ptr<TMap> map)
     world.Map = std::move(map);
     const std::int32_t lastColumn = std::max(width - 1, 0), lastRow = std::max(height - 1, 0);
     const std::pair<std::int32_t, std::int32_t> cells[] = {
-        {0, 0}, {lastColumn, 0}, {0, lastRow}, {lastColumn / 2, lastRow / 2}};
-    for (int display = 0; display < 2; ++display) {
-        rig.Use(display);
-        for (const auto& [column, row] : cells) {
-            if (display == 1 && column != 0)
-                continue; // the 32-bit blits differ only in their row copies: one frame is enough
-            FrameCount = column + row;
-            world.DrawMap(world.CellX(column, row), world.CellY(column, row));
-        }
+        {0, 0}, {lastColumn, 0}, {0, lastRow}, {lastColumn, lastRow}, {lastColumn / 2, lastRow / 2}};
+    rig.Use(int(size / 7 % 2));
+    FrameCount = std::int32_t(size % 4);
+    if (size % 6 == 5) {
+        world.DrawMap(size % 12 == 5 ? INT_MIN : INT_MAX, size % 12 == 5 ? INT_MAX : INT_MIN);
+    } else {
+        const auto& [column, row] = cells[size % 6];
+        world.DrawMap(world.CellX(column, row), world.CellY(column, row));
     }
-    world.DrawMap(INT_MIN, INT_MAX);
     world.Map.reset();
     FrameCount = 0;
 }
@@ -128,6 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     FrameCount = 0;
-    DrawFrames(std::move(owned));
+    DrawFrame(std::move(owned), size);
     return 0;
 }

@@ -2,6 +2,7 @@
 // game runs full screen in and a 32-bit one, made once and kept, as the game keeps them.
 #pragma once
 
+#include "actors/Mirage.h"
 #include "app/MainUnit.h"
 #include "platform/diagnostics.h"
 #include "platform/win/forms.h"
@@ -14,7 +15,9 @@
 
 class TWorldRig {
   public:
-    TWorldRig()
+    // A small view draws only the tiles around the view anchor, and no background: what a
+    // frame costs then is the walk over the cells, not 800 x 600 pixels.
+    explicit TWorldRig(bool smallView = false)
     {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -29,15 +32,19 @@ class TWorldRig {
             displays_[i] = std::make_unique<TGxDirectDraw>(forms_[i]->Handle(), false);
             if (!displays_[i]->Setup(settings))
                 __builtin_trap();
+            if (smallView)
+                displays_[i]->Aux[1] = nullptr;
         }
         Use(0);
         world_ = std::make_unique<TMainSystem>();
         for (auto& actor : world_->Actors)
             actor.reset();
+        if (smallView)
+            world_->SetViewRect({kViewAnchorX - 96, kViewAnchorY - 72, kViewAnchorX + 96, kViewAnchorY + 72});
     }
 
     // Makes display `which` (0: 16-bit, 1: 32-bit) the one the world draws into.
-    TMainSystem& Use(int which)
+    void Use(int which)
     {
         if (Display)
             displays_[current_] = std::move(Display);
@@ -45,7 +52,6 @@ class TWorldRig {
         Display = std::move(displays_[which]);
         if (world_)
             world_->DisplayChanged();
-        return *world_;
     }
 
     TMainSystem& World() { return *world_; }
