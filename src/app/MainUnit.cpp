@@ -19,6 +19,17 @@ namespace {
 // Why the display could not be set up, kept past the form's life so the program can say it.
 std::string gDisplayError;
 bool gDisplayFailed = false;
+// The error display ran: the program ends because something went wrong.
+bool gFatalError = false;
+
+// The exception's own text, after the file it came from when there is one.
+std::string ProblemText(const Exception& error)
+{
+    const auto* io = dynamic_cast<const EInOutError*>(&error);
+    if (io && !io->FileName.empty())
+        return io->FileName + ": " + error.Message();
+    return error.Message();
+}
 
 } // namespace
 
@@ -172,6 +183,10 @@ void TBasic::ReadCursor()
 
 void TBasic::AppException(TObject*, const Exception& error)
 {
+    gFatalError = true;
+    // The box may never be seen (no one at the screen, a full-screen mode gone wrong):
+    // stderr gets the text first, with the file the box leaves out.
+    platform::ReportProblem(ProblemText(error));
     MessageBeep(0);
     Application.OnIdle = nullptr;
     Application.OnException = nullptr;
@@ -184,8 +199,21 @@ void TBasic::AppException(TObject*, const Exception& error)
     Close();
 }
 
+int ProgramExitStatus()
+{
+    return gDisplayFailed || gFatalError ? 1 : 0;
+}
+
+void ResetProgramExitStatus()
+{
+    gDisplayFailed = false;
+    gDisplayError.clear();
+    gFatalError = false;
+}
+
 int RunProgram()
 {
+    ResetProgramExitStatus();
     try {
         Application.Initialize();
         Basic = Application.CreateForm<TBasic>();
@@ -195,10 +223,8 @@ int RunProgram()
     }
     Application.Run();
     Basic = nullptr;
-    if (gDisplayFailed) {
-        // Ending without a word would leave whoever started the program guessing.
+    // Ending without a word would leave whoever started the program guessing.
+    if (gDisplayFailed)
         platform::ReportProblem(gDisplayError);
-        return 1;
-    }
-    return 0;
+    return ProgramExitStatus();
 }

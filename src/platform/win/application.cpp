@@ -1,5 +1,6 @@
 // The application object: message loop with idle turns, event delivery, exception handling.
 #include "platform/letterbox.h"
+#include "platform/win/display_presence.h"
 #include "platform/win/forms.h"
 #include "platform/win/key_mapping.h"
 #include "platform/win/native_window.h"
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 TApplication Application;
 
@@ -23,10 +25,38 @@ TApplication::~TApplication()
     forms_.clear();
 }
 
+namespace {
+
+std::string EnvironmentText(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
 void TApplication::Initialize()
 {
-    if (!platform::EnsureVideo())
-        throw Exception(std::string("Cannot start the video system: ") + SDL_GetError());
+    platform::TDisplayEnvironment environment;
+    environment.RequestedDriver = EnvironmentText("SDL_VIDEODRIVER");
+    environment.XDisplay = EnvironmentText("DISPLAY");
+    environment.WaylandDisplay = EnvironmentText("WAYLAND_DISPLAY");
+    const bool started = platform::EnsureVideo();
+    const std::string error = started ? std::string() : SDL_GetError();
+    if (started) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        environment.StartedDriver = driver ? driver : "";
+    }
+    // Before any window or audio device exists: without a screen the program ends at once
+    // rather than run unseen.
+    const std::string noDisplay = platform::NoDisplayReason(environment);
+    if (!noDisplay.empty()) {
+        if (started)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw Exception(noDisplay);
+    }
+    if (!started)
+        throw Exception("Cannot start the video system: " + error);
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form)
