@@ -195,7 +195,7 @@ void TBasic::AppException(TObject*, const Exception& error)
         if (Display->DDObject)
             Display->DDObject->FlipToGDISurface();
     }
-    MessageBoxA(Handle(), error.what(), "OrvoNew", MB_OK | MB_ICONERROR);
+    platform::MessageBoxOnScreen(Handle(), error.what(), "OrvoNew", MB_OK | MB_ICONERROR);
     Close();
 }
 
