@@ -27,14 +27,15 @@ std::string WhatWasTried(const TDisplayEnvironment& e)
     return tried;
 }
 
-} // namespace
-
+// SDL's drivers that show nothing on any screen, which SDL falls back on by itself. "evdev"
+// is the dummy driver reading input devices: still no picture.
 bool IsHeadlessVideoDriver(const std::string& driver)
 {
     const std::string name = Lower(driver);
-    // "evdev" is the dummy driver reading input devices: still no picture.
     return name == "offscreen" || name == "dummy" || name == "evdev";
 }
+
+} // namespace
 
 std::string NoDisplayReason(const TDisplayEnvironment& e)
 {

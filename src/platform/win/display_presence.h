@@ -13,9 +13,6 @@ struct TDisplayEnvironment {
     std::string StartedDriver;   // the driver SDL's video runs on; empty when it did not start
 };
 
-// SDL's drivers that show nothing on any screen, which SDL falls back on by itself.
-bool IsHeadlessVideoDriver(const std::string& driver);
-
 // The line to end the program with when nobody asked for a driver and SDL found no screen
 // (only a headless driver, or none, would start): the game would run unseen at full speed.
 // Empty when there is a screen, or when a driver was asked for by name (the tests ask for
