@@ -67,9 +67,10 @@ arrived=$(changed 1-start 2-walked 120x120+230+320)
 echo "e2e: after the click $moved pixels changed at the start and $arrived at the target"
 [ "$moved" -gt 200 ] && [ "$arrived" -gt 200 ] || fail "the character did not walk to the click"
 
-# Hold the right button: ice balls fly toward the cursor.
+# Hold the right button: ice balls fly toward the cursor. Frames come on the display's
+# refresh, so give them about 60 frames to cross the screen.
 xdotool mousemove 700 150 mousedown 3
-sleep 0.4
+sleep 1
 shot 3-throwing
 xdotool mouseup 3
 balls=$(changed 2-walked 3-throwing 300x200+440+100)

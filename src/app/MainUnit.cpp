@@ -2,10 +2,13 @@
 // Esc, F12 and Alt+Enter, and shows the error display.
 #include "app/MainUnit.h"
 
+#include "app/FrameStats.h"
+
 #include "platform/win/input.h"
 #include "platform/win/system.h"
 
 #include "platform/diagnostics.h"
+#include "platform/process_stats.h"
 
 TBasic* Basic = nullptr;
 TDisplaySettings DisplaySettings;
@@ -13,6 +16,7 @@ std::unique_ptr<TGxDirectDraw> Display;
 std::unique_ptr<TGxDirect3D> Effects3D;
 std::unique_ptr<TDirectMusic> Music;
 std::unique_ptr<TMainSystem> MainSystem;
+int FrameLimit = 0;
 
 namespace {
 
@@ -166,6 +170,9 @@ void TBasic::NextFrame()
     ReadCursor();
     if (MainSystem)
         MainSystem->RunFrame();
+    FrameStats.FramePresented(platform::MonotonicMilliseconds());
+    if (FrameLimit > 0 && FrameCount >= FrameLimit)
+        Close();
 }
 
 void TBasic::ReadCursor()

@@ -44,6 +44,9 @@ extern std::unique_ptr<TGxDirect3D> Effects3D;
 extern std::unique_ptr<TDirectMusic> Music;
 extern std::unique_ptr<TMainSystem> MainSystem;
 
+// Frames to run before the form closes itself; 0 (the default) runs until the user quits.
+extern int FrameLimit;
+
 // The display settings the program starts with.
 TDisplaySettings DefaultDisplaySettings();
 // Module start-up: DisplaySettings := DefaultDisplaySettings().

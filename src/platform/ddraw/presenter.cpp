@@ -59,6 +59,7 @@ void Presenter::Unbind()
     windowId_ = 0;
     renderer_ = nullptr;
     ownsRenderer_ = false;
+    vsync_ = false;
     texture_ = nullptr;
     textureFormat_ = 0;
     textureWidth_ = textureHeight_ = 0;
@@ -180,6 +181,16 @@ void Presenter::Show(HWND window, const PixelView& picture, bool letterbox)
         ShowWithRenderer(picture, letterbox);
     else
         ShowInWindowSurface(sdl, picture, letterbox);
+}
+
+bool Presenter::SyncToBlank(HWND window)
+{
+    SDL_Window* sdl = SdlWindowOf(window);
+    if (!sdl || !Bind(sdl) || !renderer_)
+        return false;
+    if (!vsync_)
+        vsync_ = SDL_RenderSetVSync(renderer_, 1) == 0;
+    return vsync_;
 }
 
 } // namespace platform::ddraw

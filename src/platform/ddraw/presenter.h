@@ -25,6 +25,9 @@ class Presenter {
     // screen letterboxed to keep its aspect. Does nothing without an SDL window or when
     // SDL can show nothing there (the dummy driver may offer no renderer).
     void Show(HWND window, const PixelView& picture, bool letterbox);
+    // From now on a renderer's present to `window` waits for the display's blank. Answers
+    // false when no renderer presents there (the caller keeps time by the clock instead).
+    bool SyncToBlank(HWND window);
 
   private:
     bool Bind(SDL_Window* window);
@@ -37,6 +40,7 @@ class Presenter {
     std::uint32_t windowId_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     bool ownsRenderer_ = false;
+    bool vsync_ = false;
     SDL_Texture* texture_ = nullptr;
     std::uint32_t textureFormat_ = 0;
     int textureWidth_ = 0;

@@ -7,6 +7,7 @@
 #include "platform/win/sdl_session.h"
 #include "platform/win/system.h"
 #include "platform/win/window_object.h"
+#include "platform/win/window_showing.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -227,6 +228,12 @@ void TApplication::Run()
     while (main && !terminated_) {
         if (DispatchOneEvent(false))
             continue;
+        if (!platform::IsWindowShowing(main->Handle())) {
+            // Nothing drawn now could be seen: sleep in the event queue until the window
+            // comes back instead of spinning a core on frames.
+            DispatchOneEvent(true);
+            continue;
+        }
         bool done = true;
         if (OnIdle) {
             auto idle = OnIdle;
