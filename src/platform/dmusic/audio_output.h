@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace platform::dmusic {
 
@@ -13,8 +14,8 @@ class AudioOutput {
     // Fills interleaved stereo floats; runs on the audio thread.
     using Source = std::function<void(float* samples, int frames)>;
 
-    // Opened paused. Empty when there is no audio device.
-    static std::unique_ptr<AudioOutput> Open(int sampleRate, Source source);
+    // Opened paused. Empty when there is no audio device; `error` then says why.
+    static std::unique_ptr<AudioOutput> Open(int sampleRate, Source source, std::string& error);
     // Waits for a callback in progress, so the source may go right after.
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
