@@ -2,6 +2,7 @@
 #include "platform/dmusic/dmusic_testing.h"
 
 #include "platform/dmusic/performance.h"
+#include "platform/dmusic/soundfont_location.h"
 #include "platform/dmusic/synthesizer.h"
 #include "platform/dmusic/test_state.h"
 
@@ -89,6 +90,12 @@ void ResetTestHooks()
 {
     ReleaseStart();
     dmusic::TestState() = {};
+}
+
+std::string FoundSoundFont()
+{
+    dmusic::SoundFontSearch search = dmusic::FindGeneralMidiSoundFont();
+    return dmusic::Synthesizer::IsSoundFont(search.found) ? search.found : std::string();
 }
 
 int SampleRate()

@@ -39,6 +39,8 @@ enum class StartState { NotStarted, Starting, Ready, Failed, ClosedDown };
 StartState WaitForStart(IDirectMusicPerformance* performance, double seconds);
 // The normal lookup, SDL audio, a device.
 void ResetTestHooks();
+// The soundfont a performance initialised now would load; empty when there is none.
+std::string FoundSoundFont();
 
 // Frames per second of every performance's output.
 int SampleRate();

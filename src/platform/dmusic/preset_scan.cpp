@@ -95,10 +95,10 @@ std::set<PresetId> PresetsSelectedBy(fluid_sfont_t* font, const MidiSong& song)
         return found;
     const int channels = fluid_synth_count_midi_channels(synth.get());
     auto record = [&](int channel) {
-        int fontId = 0, bank = 0, program = 0;
-        // A channel with no preset (none to fall back on) answers FLUID_FAILED or font 0.
-        if (fluid_synth_get_program(synth.get(), channel, &fontId, &bank, &program) == FLUID_OK && fontId != 0)
-            found.insert({bank, program});
+        // The preset itself, not the channel's bank and program: those stay as asked for when
+        // FluidSynth falls back to another preset.
+        if (fluid_preset_t* preset = fluid_synth_get_channel_preset(synth.get(), channel))
+            found.insert({fluid_preset_get_banknum(preset), fluid_preset_get_num(preset)});
     };
     fluid_synth_system_reset(synth.get());
     for (int channel = 0; channel < channels; ++channel)

@@ -160,12 +160,8 @@ void Synthesizer::Unpin(PresetId preset)
 
 PresetId Synthesizer::ChannelPreset(int channel) const
 {
-    int fontId = 0;
-    PresetId preset;
-    if (fluid_synth_get_program(fluid_->synth.get(), channel, &fontId, &preset.bank, &preset.program) != FLUID_OK ||
-        fontId != fluid_->fontId)
-        return {-1, -1};
-    return preset;
+    fluid_preset_t* preset = fluid_synth_get_channel_preset(fluid_->synth.get(), channel);
+    return preset ? PresetId{fluid_preset_get_banknum(preset), fluid_preset_get_num(preset)} : PresetId{-1, -1};
 }
 
 } // namespace platform::dmusic
