@@ -41,6 +41,11 @@ void AudioOutput::Start()
     SDL_PauseAudioDevice(device_, 0);
 }
 
+void AudioOutput::EndOfThread()
+{
+    SDL_TLSCleanup();
+}
+
 void AudioOutput::Callback(void* self, std::uint8_t* stream, int bytes)
 {
     auto* output = static_cast<AudioOutput*>(self);

@@ -23,6 +23,10 @@ class AudioOutput {
 
     void Start();
 
+    // A thread SDL did not make, that opened an output, calls this before it ends: SDL keeps
+    // per-thread state (its error text) that only its own threads free by themselves.
+    static void EndOfThread();
+
   private:
     explicit AudioOutput(Source source) : source_(std::move(source)) {}
     static void Callback(void* self, std::uint8_t* stream, int bytes);

@@ -60,7 +60,10 @@ HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound,
         std::lock_guard lock(mutex_);
         state_ = StartState::Starting;
     }
-    start_ = std::jthread([this, plan](std::stop_token stop) { RunStart(stop, plan); });
+    start_ = std::jthread([this, plan](std::stop_token stop) {
+        RunStart(stop, plan);
+        AudioOutput::EndOfThread();
+    });
     if (directMusic) {
         if (*directMusic) {
             directMusic_ = *directMusic;
