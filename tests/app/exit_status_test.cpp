@@ -46,7 +46,10 @@ TEST_F(ProgramRunTest, AnErrorInAFrameShowsItsBoxAndTheProgramEndsWithStatusOne)
     ProblemLines lines;
     EXPECT_EQ(RunProgram(), 1);
     EXPECT_EQ(boxes, std::vector<std::string>{"Canvas does not allow drawing"});
-    EXPECT_EQ(lines.Lines(), std::vector<std::string>{"Canvas does not allow drawing"});
+    // Once, and nothing but the text: the music may add a line of its own about the sound.
+    EXPECT_EQ(lines.CountWith({"Canvas does not allow drawing"}), 1);
+    for (const std::string& line : lines.Lines())
+        EXPECT_TRUE(line == "Canvas does not allow drawing" || line.find("without music") != std::string::npos) << line;
     EXPECT_EQ(ProgramExitStatus(), 1);
 }
 
@@ -56,7 +59,11 @@ TEST_F(ProgramRunTest, AFailedDisplaySetupEndsWithStatusOneAndItsReason)
     ProblemLines lines;
     EXPECT_EQ(RunProgram(), 1);
     EXPECT_TRUE(boxes.empty()) << "a failed set-up shows no box";
-    EXPECT_EQ(lines.Lines().size(), 1u);
+    // One line with the display's reason (the music may add one of its own about the sound).
+    int reasons = 0;
+    for (const std::string& line : lines.Lines())
+        reasons += line.find("without music") == std::string::npos && !line.empty();
+    EXPECT_EQ(reasons, 1);
 }
 
 } // namespace
