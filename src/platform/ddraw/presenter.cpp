@@ -136,9 +136,9 @@ void Presenter::ShowInWindowSurface(SDL_Window* window, const PixelView& picture
 {
     // Without this SDL backs the window surface of an X11 window with a renderer's texture
     // (so with the very GL we are avoiding) and copies every frame once more. It is read
-    // when the first window surface is made; a user's own setting in the environment wins.
-    static const bool direct = SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    (void)direct;
+    // when the first window surface is made; a setting of the user's own wins.
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* screen = SDL_GetWindowSurface(window);
     if (!screen)
         return;

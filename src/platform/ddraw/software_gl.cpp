@@ -121,6 +121,9 @@ class Probe {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        // What a GL driver says while being tried is nothing the user needs to read.
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         char exe[] = "/proc/self/exe";
         char* argv[] = {exe, nullptr};
         pid_t pid = -1;
