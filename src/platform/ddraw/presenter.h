@@ -1,7 +1,9 @@
 // Shows surface pixels in an SDL window: through an accelerated renderer's streaming
-// texture when there is one, else straight into the window's own surface.
+// texture on a GPU, else straight into the window's own surface (a software OpenGL behind
+// the renderer is slower than our own stretch and holds tens of megabytes).
 #pragma once
 
+#include "platform/ddraw/window_picture.h"
 #include "platform/pixel_layout.h"
 #include "platform/types.h"
 
@@ -46,6 +48,9 @@ class Presenter {
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     std::vector<std::uint32_t> converted_;
+    WindowPicture windowPicture_;
+    // Showing through the window surface until the renderer probe answers.
+    bool awaitingProbe_ = false;
 };
 
 } // namespace platform::ddraw
