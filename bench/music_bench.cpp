@@ -1,5 +1,5 @@
-// The music player's share of the program's start: Init (reading the soundfont, or with it
-// already read) and LoadMidi of a tune of title-music size.
+// The music player's share of the program's start: Init, the start until the sound is ready,
+// and LoadMidi of a tune of title-music size.
 #include "music/DirectMusic.h"
 #include "platform/dmusic/dmusic_testing.h"
 
@@ -69,16 +69,13 @@ class TuneFile {
     std::filesystem::path folder_;
 };
 
-// Init as at program start: the soundfont is read from disk.
-void BM_MusicInitReadingSoundFont(benchmark::State& state)
+// Init as the program calls it: it answers at once, the synthesiser starts on its own thread.
+void BM_MusicInit(benchmark::State& state)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        hooks::ForgetLoadedSoundFont();
-        state.ResumeTiming();
         TDirectMusic music;
         if (!music.Init(nullptr)) {
-            state.SkipWithError("Init failed: no audio device or no General MIDI soundfont");
+            state.SkipWithError("Init failed: no General MIDI soundfont");
             break;
         }
         state.PauseTiming();
@@ -86,15 +83,15 @@ void BM_MusicInitReadingSoundFont(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MusicInitReadingSoundFont)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MusicInit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Init when an earlier player left the soundfont loaded: the synthesiser and the output.
-void BM_MusicInitSoundFontLoaded(benchmark::State& state)
+// Init until the sound is ready: the soundfont's headers read, the output open.
+void BM_MusicStartUntilReady(benchmark::State& state)
 {
     for (auto _ : state) {
         TDirectMusic music;
-        if (!music.Init(nullptr)) {
-            state.SkipWithError("Init failed: no audio device or no General MIDI soundfont");
+        if (!music.Init(nullptr) || hooks::WaitForStart(music.Performance.Get(), 30) != hooks::StartState::Ready) {
+            state.SkipWithError("the music did not start: no audio device or no General MIDI soundfont");
             break;
         }
         state.PauseTiming();
@@ -102,7 +99,7 @@ void BM_MusicInitSoundFontLoaded(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_MusicInitSoundFontLoaded)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MusicStartUntilReady)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MusicLoadMidi(benchmark::State& state)
 {

@@ -22,8 +22,10 @@ void CheckSong(const platform::dmusic::MidiSong& song)
     std::int64_t previous = 0;
     for (const platform::dmusic::MidiEvent& e : song.events) {
         Require(e.timeUs >= previous && e.timeUs <= song.lengthUs);
-        Require(e.status >= 0x80 && e.status < 0xF0);
+        Require(e.status >= 0x80 && e.status <= 0xF0);
         Require(e.data1 < 0x80 && e.data2 < 0x80);
+        if (e.status == 0xF0)
+            Require(e.sysEx < song.sysEx.size());
         std::uint8_t kind = e.status & 0xF0;
         if (kind == 0xC0 || kind == 0xD0)
             Require(e.data2 == 0);

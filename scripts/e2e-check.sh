@@ -39,7 +39,8 @@ changed() {
   compare -metric AE -fuzz 4% "$work/a.png" "$work/b.png" null: 2>&1 || true
 }
 
-(cd "$build" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./OrvoNew) >"$work/out.txt" 2>&1 &
+# As a person starts it: no video driver asked for, so the program finds the X display itself.
+(cd "$build" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec ./OrvoNew) >"$work/out.txt" 2>&1 &
 game_pid=$!
 sleep 3
 kill -0 "$game_pid" 2>/dev/null || { cat "$work/out.txt"; fail "the program did not stay up"; }
@@ -67,9 +68,10 @@ arrived=$(changed 1-start 2-walked 120x120+230+320)
 echo "e2e: after the click $moved pixels changed at the start and $arrived at the target"
 [ "$moved" -gt 200 ] && [ "$arrived" -gt 200 ] || fail "the character did not walk to the click"
 
-# Hold the right button: ice balls fly toward the cursor.
+# Hold the right button: ice balls fly toward the cursor. Frames come on the display's
+# refresh, so give them about 60 frames to cross the screen.
 xdotool mousemove 700 150 mousedown 3
-sleep 0.4
+sleep 1
 shot 3-throwing
 xdotool mouseup 3
 balls=$(changed 2-walked 3-throwing 300x200+440+100)
@@ -103,9 +105,51 @@ xdotool key Escape
 await_exit 10 "still running a second after Esc"
 [ "$status" = 0 ] || { cat "$work/out.txt"; fail "exit status $status"; }
 
+# Paced frames: by default the game runs at the display's refresh, not as fast as it can draw.
+(cd "$build" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec ./OrvoNew --frames 300 --stats) \
+  >"$work/stats.txt" 2>&1 || { cat "$work/stats.txt"; fail "the measured run failed"; }
+fps=$(sed -n 's|^OrvoNew: [0-9]* frames, \([0-9.]*\) frames/s.*|\1|p' "$work/stats.txt")
+echo "e2e: ${fps:-no} frames a second by default"
+[ -n "$fps" ] && awk -v f="$fps" 'BEGIN { exit !(f >= 30 && f <= 130) }' ||
+  { cat "$work/stats.txt"; fail "the default frame rate is not between 30 and 130 frames a second"; }
+
+# No display at all (DISPLAY unset, as over ssh): one line and status 1 at once.
+started=$(date +%s%N)
+status=0
+(cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy \
+  timeout 5 ./OrvoNew) >"$work/nodisplay.txt" 2>&1 || status=$?
+took=$((($(date +%s%N) - started) / 1000000))
+echo "e2e: without a display it ended in $took ms with status $status"
+[ "$status" = 1 ] || { cat "$work/nodisplay.txt"; fail "exit status $status without a display"; }
+[ "$took" -lt 1000 ] || fail "it took $took ms to end without a display"
+grep -q "OrvoNew: no display found (DISPLAY is not set)" "$work/nodisplay.txt" ||
+  { cat "$work/nodisplay.txt"; fail "no word on standard error without a display"; }
+
+# A damaged map: the box with the runtime's text, then the end, with status 1 and the file
+# named on standard error.
+damaged=$work/damaged
+mkdir -p "$damaged"
+cp "$build/OrvoNew" "$build/Byul.Dat" "$build/Title.MID" "$build/ice_ball.bmp" "$damaged/"
+head -c 1000 "$build/Parola.HMp" >"$damaged/Parola.HMp"
+(cd "$damaged" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec ./OrvoNew) >"$work/damaged.txt" 2>&1 &
+game_pid=$!
+sleep 3
+shot 6-damaged-map-box
+# The box takes Return; press it until the program has gone (the focus may need a moment).
+for _ in $(seq 10); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  xdotool key Return
+  sleep 0.5
+done
+await_exit 30 "still running after its box for a damaged map"
+[ "$status" = 1 ] || { cat "$work/damaged.txt"; fail "exit status $status after the box for a damaged map"; }
+grep -q "Parola.HMp: Read beyond end of file" "$work/damaged.txt" ||
+  { cat "$work/damaged.txt"; fail "the damaged map is not named on standard error"; }
+echo "e2e: a damaged map ended after its box with status 1"
+
 # When the display goes away (the X server stops, the session ends) the program ends too,
 # with status 1 and a word on standard error, instead of lingering.
-(cd "$build" && SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy exec ./OrvoNew) >"$work/lost.txt" 2>&1 &
+(cd "$build" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec ./OrvoNew) >"$work/lost.txt" 2>&1 &
 game_pid=$!
 sleep 3
 kill -0 "$game_pid" 2>/dev/null || { cat "$work/lost.txt"; fail "the program did not stay up the second time"; }

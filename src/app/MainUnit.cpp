@@ -2,10 +2,13 @@
 // Esc, F12 and Alt+Enter, and shows the error display.
 #include "app/MainUnit.h"
 
+#include "app/FrameStats.h"
+
 #include "platform/win/input.h"
 #include "platform/win/system.h"
 
 #include "platform/diagnostics.h"
+#include "platform/process_stats.h"
 
 TBasic* Basic = nullptr;
 TDisplaySettings DisplaySettings;
@@ -13,12 +16,24 @@ std::unique_ptr<TGxDirectDraw> Display;
 std::unique_ptr<TGxDirect3D> Effects3D;
 std::unique_ptr<TDirectMusic> Music;
 std::unique_ptr<TMainSystem> MainSystem;
+int FrameLimit = 0;
 
 namespace {
 
 // Why the display could not be set up, kept past the form's life so the program can say it.
 std::string gDisplayError;
 bool gDisplayFailed = false;
+// The error display ran: the program ends because something went wrong.
+bool gFatalError = false;
+
+// The exception's own text, after the file it came from when there is one.
+std::string ProblemText(const Exception& error)
+{
+    const auto* io = dynamic_cast<const EInOutError*>(&error);
+    if (io && !io->FileName.empty())
+        return io->FileName + ": " + error.Message();
+    return error.Message();
+}
 
 } // namespace
 
@@ -155,6 +170,9 @@ void TBasic::NextFrame()
     ReadCursor();
     if (MainSystem)
         MainSystem->RunFrame();
+    FrameStats.FramePresented(platform::MonotonicMilliseconds());
+    if (FrameLimit > 0 && FrameCount >= FrameLimit)
+        Close();
 }
 
 void TBasic::ReadCursor()
@@ -172,6 +190,10 @@ void TBasic::ReadCursor()
 
 void TBasic::AppException(TObject*, const Exception& error)
 {
+    gFatalError = true;
+    // The box may never be seen (no one at the screen, a full-screen mode gone wrong):
+    // stderr gets the text first, with the file the box leaves out.
+    platform::ReportProblem(ProblemText(error));
     MessageBeep(0);
     Application.OnIdle = nullptr;
     Application.OnException = nullptr;
@@ -180,12 +202,25 @@ void TBasic::AppException(TObject*, const Exception& error)
         if (Display->DDObject)
             Display->DDObject->FlipToGDISurface();
     }
-    MessageBoxA(Handle(), error.what(), "OrvoNew", MB_OK | MB_ICONERROR);
+    platform::MessageBoxOnScreen(Handle(), error.what(), "OrvoNew", MB_OK | MB_ICONERROR);
     Close();
+}
+
+int ProgramExitStatus()
+{
+    return gDisplayFailed || gFatalError ? 1 : 0;
+}
+
+void ResetProgramExitStatus()
+{
+    gDisplayFailed = false;
+    gDisplayError.clear();
+    gFatalError = false;
 }
 
 int RunProgram()
 {
+    ResetProgramExitStatus();
     try {
         Application.Initialize();
         Basic = Application.CreateForm<TBasic>();
@@ -195,10 +230,8 @@ int RunProgram()
     }
     Application.Run();
     Basic = nullptr;
-    if (gDisplayFailed) {
-        // Ending without a word would leave whoever started the program guessing.
+    // Ending without a word would leave whoever started the program guessing.
+    if (gDisplayFailed)
         platform::ReportProblem(gDisplayError);
-        return 1;
-    }
-    return 0;
+    return ProgramExitStatus();
 }

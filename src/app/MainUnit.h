@@ -44,6 +44,9 @@ extern std::unique_ptr<TGxDirect3D> Effects3D;
 extern std::unique_ptr<TDirectMusic> Music;
 extern std::unique_ptr<TMainSystem> MainSystem;
 
+// Frames to run before the form closes itself; 0 (the default) runs until the user quits.
+extern int FrameLimit;
+
 // The display settings the program starts with.
 TDisplaySettings DefaultDisplaySettings();
 // Module start-up: DisplaySettings := DefaultDisplaySettings().
@@ -52,3 +55,8 @@ void SetDefaultDisplaySettings();
 // The program: initialise the application, create the main form, run the message loop.
 // Answers the process exit status.
 int RunProgram();
+// 1 once the display could not be set up or the error display has run, else 0: a launcher
+// must be able to tell a failure from Esc.
+int ProgramExitStatus();
+// Forgets the failures of an earlier run (RunProgram does this first; tests between forms).
+void ResetProgramExitStatus();

@@ -1,11 +1,13 @@
 // Reading a map file: the header, its size checks, the cell block and the fresh marks.
 #include "map/OvMap.h"
 
+#include "platform/diagnostics.h"
 #include "platform/rtl/binary_file.h"
 #include "platform/win/forms.h"
 #include "platform/win/sysutils.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -19,9 +21,9 @@ std::int32_t ReadHeaderInt(const std::array<std::uint8_t, kMapHeaderSize>& heade
     return value;
 }
 
-std::string SizeText(const std::string& name, std::int32_t width, std::int32_t height)
+std::string SizeText(std::int32_t width, std::int32_t height)
 {
-    return name + ": map size " + std::to_string(width) + " x " + std::to_string(height);
+    return "map size " + std::to_string(width) + " x " + std::to_string(height);
 }
 
 bool IsFile(const std::string& path)
@@ -30,21 +32,39 @@ bool IsFile(const std::string& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
+// What a player sees without a map: no ground, and a character that cannot take a step.
+constexpr const char* kNoWorld = "; the world is empty and the character cannot move";
+
+void ReportMissing(const std::string& path)
+{
+    std::error_code error;
+    const bool exists = std::filesystem::exists(path, error);
+    platform::ReportProblem(path + (exists ? ": the map is not a file" : ": map file not found") + kNoWorld);
+}
+
 } // namespace
 
 bool TMap::Load(const std::string& name)
 {
     const std::string fileName = WithDefaultExtension(name, ".HMp");
     const std::string folder = Application.ExeDir();
-    if (!IsFile(folder + fileName))
+    if (!IsFile(folder + fileName)) {
+        ReportMissing(folder + fileName);
         return false;
+    }
     name_ = fileName.substr(0, kMaxNameLength);
+    const std::string path = folder + name_;
     TBinaryFile file;
-    const bool opened = file.Open(folder + name_);
+    const bool opened = file.Open(path);
+    const int openError = errno;
     Release();
-    if (!opened)
+    if (!opened) {
+        platform::ReportProblem(path + ": the map cannot be opened (" + std::strerror(openError) + ")" + kNoWorld);
         return false;
+    }
     LoadFromFile(file, name_);
+    if (width_ == 0 || height_ == 0)
+        platform::ReportProblem(path + ": " + SizeText(width_, height_) + " has no cells" + kNoWorld);
     return true;
 }
 
@@ -58,13 +78,16 @@ void TMap::LoadFromFile(TBinaryFile& file, const std::string& name)
 
     // Every size is checked against the bytes that are really there before anything is
     // allocated, so a damaged header cannot ask for more memory than the file holds.
+    const std::string& source = file.Path().empty() ? name : file.Path();
     if (width < 0 || height < 0)
-        throw EInOutError(SizeText(name, width, height) + " is negative");
+        throw EInOutError(SizeText(width, height) + " is negative", 0, source);
     const std::uint64_t count = std::uint64_t(width) * std::uint64_t(height);
     if (count > kMaxCells)
-        throw EInOutError(SizeText(name, width, height) + " is too large");
+        throw EInOutError(SizeText(width, height) + " is too large", 0, source);
+    // A cell block cut short is what the reads below would meet: the same error, raised
+    // before the allocation.
     if (count > file.Remaining() / sizeof(TMapCell))
-        throw EInOutError(SizeText(name, width, height) + " does not fit the file", kReadBeyondEndOfFileCode);
+        throw EInOutError(kReadBeyondEndOfFile, kReadBeyondEndOfFileCode, source);
 
     const auto cellCount = std::size_t(count);
     auto cells = std::make_unique_for_overwrite<TMapCell[]>(cellCount);

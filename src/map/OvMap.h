@@ -25,9 +25,11 @@ class TMap {
 
     // Loads `name` (".HMp" appended when it has no full stop) from the executable's folder.
     // False when the file is missing or cannot be opened; a short or inconsistent file
-    // raises EInOutError and leaves the map empty.
+    // raises EInOutError and leaves the map empty. A map the world cannot be played on
+    // (missing, unreadable, no cells) is reported on stderr, as the game goes on without it.
     bool Load(const std::string& name);
-    // The reading part of Load, from any open file; `name` goes into error messages.
+    // The reading part of Load, from any open file; errors name the file's path, or `name`
+    // for bytes that do not come from a file.
     void LoadFromFile(TBinaryFile& file, const std::string& name);
     // Frees the cells and marks; the map is empty afterwards.
     void Release();

@@ -1,14 +1,29 @@
 // The MIDI music player over DirectMusic: Init's steps, loading a segment, play and stop.
 #include "music/DirectMusic.h"
 
+#include "platform/diagnostics.h"
 #include "platform/dmusic/com_runtime.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
 constexpr DWORD kAllGroups = 0xFFFFFFFF;
 constexpr DWORD kPrecomposed = 0x1; // MB_PRECOMPOSED
+
+// The one line a tune that cannot be played gets; the game goes on without it.
+void ReportTune(const std::string& fileName, const std::string& what)
+{
+    platform::ReportProblem(fileName + ": " + what + "; the game plays on without music");
+}
+
+std::string Result(HRESULT result)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(result));
+    return text;
+}
 
 template <typename Interface> HRESULT CreateInstance(REFCLSID classId, REFIID interfaceId, ComPtr<Interface>& into)
 {
@@ -58,12 +73,18 @@ ComPtr<IDirectMusicSegment> TDirectMusic::LoadSegment(IDirectMusicPerformance* p
     // is touched.
     TWideName wideDirectory;
     TWideName wideName;
-    if (!ToWide(directory, wideDirectory) || !ToWide(name, wideName))
+    if (!ToWide(directory, wideDirectory) || !ToWide(name, wideName)) {
+        ReportTune(fileName, "the name is too long");
         return nullptr;
+    }
 
     HRESULT searched = loader->SetSearchDirectory(GUID_DirectMusicAllTypes, wideDirectory.data(), FALSE);
-    if (searched != S_OK && searched != S_FALSE)
+    if (searched != S_OK && searched != S_FALSE) {
+        ReportTune(fileName, searched == DMUS_E_LOADER_BADPATH
+                                 ? "its folder " + directory + " does not exist"
+                                 : "its folder cannot be searched (" + Result(searched) + ")");
         return nullptr;
+    }
 
     DMUS_OBJECTDESC description{};
     description.dwSize = sizeof(description);
@@ -73,13 +94,21 @@ ComPtr<IDirectMusicSegment> TDirectMusic::LoadSegment(IDirectMusicPerformance* p
     void* object = nullptr;
     HRESULT got = loader->GetObject(&description, IID_IDirectMusicSegment, &object);
     auto segment = ComPtr<IDirectMusicSegment>::Adopt(static_cast<IDirectMusicSegment*>(object));
-    if (got != S_OK || !segment)
+    if (got != S_OK || !segment) {
+        if (got == DMUS_E_LOADER_FAILEDOPEN)
+            ReportTune(fileName, "cannot be read (missing, or not a readable file)");
+        else if (got == DMUS_E_UNSUPPORTED_STREAM)
+            ReportTune(fileName, "not a standard MIDI file");
+        else
+            ReportTune(fileName, "cannot be loaded (" + Result(got) + ")");
         return nullptr;
+    }
 
-    if (segment->SetParam(GUID_StandardMIDIFile, kAllGroups, 0, 0, performance) != S_OK)
+    if (segment->SetParam(GUID_StandardMIDIFile, kAllGroups, 0, 0, performance) != S_OK ||
+        segment->SetParam(GUID_Download, kAllGroups, 0, 0, performance) != S_OK) {
+        ReportTune(fileName, "its instruments could not be downloaded");
         return nullptr;
-    if (segment->SetParam(GUID_Download, kAllGroups, 0, 0, performance) != S_OK)
-        return nullptr;
+    }
     return segment;
 }
 

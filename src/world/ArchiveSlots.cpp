@@ -1,7 +1,13 @@
 // The world's archive image slots: loading, lookup, freeing and the layout for the display.
 #include "app/MainUnit.h"
+#include "platform/diagnostics.h"
 #include "platform/rtl/binary_file.h"
 #include "world/OvMain.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -9,6 +15,41 @@ namespace {
 bool DisplayKeepsStoredPixels()
 {
     return Display && Display->PixelCode == 2;
+}
+
+std::string Counted(int n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+void ReportUnopened(const std::string& path, int openError)
+{
+    std::error_code error;
+    const std::string why = std::filesystem::exists(path, error)
+                                ? std::string(": the archive cannot be opened (") + std::strerror(openError) + ")"
+                                : std::string(": archive file not found");
+    platform::ReportProblem(path + why + "; the character and its shadow are not drawn");
+}
+
+// One line for the lot: an archive damaged throughout would otherwise flood the terminal.
+void ReportDropped(const std::string& path, const TDroppedEntries& dropped)
+{
+    static constexpr const char* kWhy[kEntryFaultCount] = {
+        nullptr,
+        "too short to hold its size",
+        "sized unlike its entry header",
+        "too short for its pixels",
+    };
+    std::string reasons;
+    for (int fault = 1; fault < kEntryFaultCount; ++fault) {
+        const int n = dropped.ByFault[std::size_t(fault)];
+        if (n == 0)
+            continue;
+        reasons += (reasons.empty() ? "" : ", ") + std::to_string(n) + " with a block " + kWhy[fault];
+    }
+    platform::ReportProblem(path + ": " + Counted(dropped.Count, "entry", "entries") + " dropped as malformed (" +
+                            reasons + "), the first being entry " + std::to_string(dropped.First) +
+                            "; their images are not drawn");
 }
 
 } // namespace
@@ -21,10 +62,15 @@ TTileData* TMainSystem::GetImage(std::uint8_t group, std::uint8_t index) const
 
 bool TMainSystem::LoadArchive(const std::string& name, std::int32_t first, std::uint8_t base, std::int32_t count)
 {
+    const std::string path = Application.ExeDir() + WithDefaultExtension(name, ".Dat");
     TBinaryFile file;
-    if (!file.Open(Application.ExeDir() + WithDefaultExtension(name, ".Dat")))
+    if (!file.Open(path)) {
+        ReportUnopened(path, errno);
         return false;
-    ReadArchiveEntries(file, first, base, count, DisplayKeepsStoredPixels(), Images);
+    }
+    const TDroppedEntries dropped = ReadArchiveEntries(file, first, base, count, DisplayKeepsStoredPixels(), Images);
+    if (dropped.Count > 0)
+        ReportDropped(path, dropped);
     return true;
 }
 

@@ -34,15 +34,17 @@ void WordsFromLittleEndian(std::span<std::uint16_t> words)
 
 // The drawing code trusts W and H, so a block must agree with its header and hold every
 // pixel they promise.
-bool IsWellFormed(const TArchiveEntryHeader& header, const std::uint16_t* block)
+TEntryFault BlockFault(const TArchiveEntryHeader& header, const std::uint16_t* block)
 {
     if (header.DataSize < sizeof(TImageBlockHeader))
-        return false;
+        return TEntryFault::NoSizeWords;
     const std::uint32_t width = block[0];
     const std::uint32_t height = block[1];
     if (width != std::uint32_t(header.MaxX) + 1 || height != std::uint32_t(header.MaxY) + 1)
-        return false;
-    return sizeof(TImageBlockHeader) + 2 * std::uint64_t(width) * height <= header.DataSize;
+        return TEntryFault::SizeMismatch;
+    if (sizeof(TImageBlockHeader) + 2 * std::uint64_t(width) * height > header.DataSize)
+        return TEntryFault::ShortBlock;
+    return TEntryFault::None;
 }
 
 // The engine builds at -O2, where the compiler vectorises only loops of a fixed trip count:
@@ -77,8 +79,10 @@ TTileData::TTileData(const TArchiveEntryHeader& header, std::unique_ptr<std::uin
 {
 }
 
-std::unique_ptr<TTileData> TTileData::Read(TBinaryFile& file, bool keepAsStored)
+std::unique_ptr<TTileData> TTileData::Read(TBinaryFile& file, bool keepAsStored, TEntryFault* fault)
 {
+    if (fault)
+        *fault = TEntryFault::None;
     const TArchiveEntryHeader header = ReadEntryHeader(file);
     if (header.DataSize == 0)
         return std::unique_ptr<TTileData>(new TTileData(header, nullptr));
@@ -87,8 +91,11 @@ std::unique_ptr<TTileData> TTileData::Read(TBinaryFile& file, bool keepAsStored)
     auto block = std::make_unique<std::uint16_t[]>(wordCount);
     file.Read(block.get(), header.DataSize);
     WordsFromLittleEndian({block.get(), wordCount});
-    if (!IsWellFormed(header, block.get()))
+    if (const TEntryFault found = BlockFault(header, block.get()); found != TEntryFault::None) {
+        if (fault)
+            *fault = found;
         return nullptr;
+    }
 
     std::unique_ptr<TTileData> image(new TTileData(header, std::move(block)));
     image->SetLayout(keepAsStored);
@@ -123,9 +130,10 @@ void TTileData::SetLayout(bool keepAsStored)
     ConvertPixels(stored, converted_.get());
 }
 
-void ReadArchiveEntries(TBinaryFile& file, std::int32_t first, std::uint8_t base, std::int32_t count, bool keepAsStored,
-                        TImageSlots& slots)
+TDroppedEntries ReadArchiveEntries(TBinaryFile& file, std::int32_t first, std::uint8_t base, std::int32_t count,
+                                   bool keepAsStored, TImageSlots& slots)
 {
+    TDroppedEntries dropped;
     // 64-bit so that a long run of one-byte entries cannot wrap the counter.
     std::int64_t read = 0;
     for (std::int32_t stored = 0; stored < count;) {
@@ -145,7 +153,15 @@ void ReadArchiveEntries(TBinaryFile& file, std::int32_t first, std::uint8_t base
             continue;
         }
         slots[slot].reset();
-        if (marker == kArchiveImageMarker)
-            slots[slot] = TTileData::Read(file, keepAsStored);
+        if (marker != kArchiveImageMarker)
+            continue;
+        TEntryFault fault = TEntryFault::None;
+        slots[slot] = TTileData::Read(file, keepAsStored, &fault);
+        if (fault != TEntryFault::None) {
+            if (dropped.Count++ == 0)
+                dropped.First = read;
+            ++dropped.ByFault[std::size_t(fault)];
+        }
     }
+    return dropped;
 }

@@ -41,12 +41,22 @@ constexpr std::uint16_t ConvertArchivePixel(std::uint16_t p)
 // One image of the archive. A TTileData either has no block (its entry's DataSize was 0) or
 // a block whose W and H agree with MaxX and MaxY and which holds all W x H pixels, so code
 // that draws from Width(), Height() and Pixels() never leaves the block.
+// Why an entry was not taken: the ways its block can disagree with its header.
+enum class TEntryFault {
+    None,
+    NoSizeWords,  // DataSize leaves no room for the block's own W and H
+    SizeMismatch, // W or H is not MaxX + 1 or MaxY + 1
+    ShortBlock,   // the block holds fewer than W x H pixels
+};
+inline constexpr int kEntryFaultCount = 4;
+
 class TTileData {
   public:
     // Reads the rest of an entry; `file` stands just after the entry's 0xFF marker. Answers
-    // nothing for an entry that is not well formed, having read past its block all the same.
-    // Pixels are converted to 5-5-5 unless keepAsStored. Short reads raise EInOutError.
-    static std::unique_ptr<TTileData> Read(TBinaryFile& file, bool keepAsStored);
+    // nothing for an entry that is not well formed, having read past its block all the same,
+    // and says why in `fault` when given. Pixels are converted to 5-5-5 unless keepAsStored.
+    // Short reads raise EInOutError.
+    static std::unique_ptr<TTileData> Read(TBinaryFile& file, bool keepAsStored, TEntryFault* fault = nullptr);
 
     std::uint16_t MaxX() const { return header_.MaxX; }
     std::uint16_t MaxY() const { return header_.MaxY; }
@@ -80,8 +90,17 @@ class TTileData {
 inline constexpr int kImageSlotCount = 181;
 using TImageSlots = std::array<std::unique_ptr<TTileData>, kImageSlotCount>;
 
+// The entries a read left out because they were not well formed.
+struct TDroppedEntries {
+    int Count = 0;
+    // Entry number (counted from 1) of the first one dropped.
+    std::int64_t First = 0;
+    std::array<int, kEntryFaultCount> ByFault{};
+};
+
 // Reads entries from `file` into `slots`: entries before the `first`th (counted from 1) are
 // skipped, the next `count` go to slots (base + k) mod 256 for k = 0, 1, ... An empty entry
-// empties its slot; an entry whose slot lies past the image slots is read and dropped.
-void ReadArchiveEntries(TBinaryFile& file, std::int32_t first, std::uint8_t base, std::int32_t count, bool keepAsStored,
-                        TImageSlots& slots);
+// empties its slot; an entry whose slot lies past the image slots is read and dropped. An
+// entry that is not well formed leaves its slot empty and is counted in the answer.
+TDroppedEntries ReadArchiveEntries(TBinaryFile& file, std::int32_t first, std::uint8_t base, std::int32_t count,
+                                   bool keepAsStored, TImageSlots& slots);

@@ -4,11 +4,14 @@
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/dmusic/com_runtime.h"
 #include "platform/dmusic/dmusic_testing.h"
+#include "platform/rtl/binary_file.h"
 #include "platform/win/input.h"
 #include "platform/win/system.h"
+#include "support/problem_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -28,6 +31,7 @@ class ShellTest : public ::testing::Test {
             return IDOK;
         });
         SetDefaultDisplaySettings();
+        ResetProgramExitStatus();
         Application.Initialize();
         Basic = Application.CreateForm<TBasic>();
     }
@@ -135,6 +139,7 @@ TEST_F(ShellTest, AFailedSetupAtTheToggleClosesTheForm)
     EXPECT_TRUE(Application.Terminated());
     EXPECT_FALSE(MainSystem);
     EXPECT_EQ(Basic->BorderStyle(), TBorderStyle::Single) << "the geometry step still runs";
+    EXPECT_EQ(ProgramExitStatus(), 1);
 }
 
 TEST_F(ShellTest, CursorIsRelativeToTheClientAreaInAWindow)
@@ -192,4 +197,46 @@ TEST_F(ShellTest, TheMessageLoopRunsFramesUntilEscape)
     EXPECT_FALSE(Display) << "destroying the form releases the display";
     EXPECT_FALSE(Effects3D);
     EXPECT_FALSE(Music);
+    EXPECT_EQ(ProgramExitStatus(), 0) << "Esc is a clean end";
+}
+
+TEST_F(ShellTest, TheErrorDisplayEndsTheRunWithStatusOneAndNamesTheFileOnStderr)
+{
+    struct Case {
+        const char* What;
+        std::function<void()> Raise;
+        std::string Box;
+        std::string Line;
+    };
+    const std::string reading = kReadBeyondEndOfFile;
+    const Case cases[] = {
+        {"a short map", [] { throw EInOutError(kReadBeyondEndOfFile, 100, "/games/orvo/Parola.HMp"); }, reading,
+         "/games/orvo/Parola.HMp: " + reading},
+        {"a read error from no file", [] { throw EInOutError(kReadBeyondEndOfFile, 100); }, reading, reading},
+        {"a canvas without a device context", [] { throw EInvalidOperation("Canvas does not allow drawing"); },
+         "Canvas does not allow drawing", "Canvas does not allow drawing"},
+        {"a foreign exception", [] { throw std::runtime_error("out of sorts"); }, "out of sorts", "out of sorts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        boxes.clear();
+        ProblemLines lines;
+        // The real loop: a few frames, then one that raises.
+        int frames = 0;
+        auto pump = Application.OnIdle;
+        Application.OnIdle = [&](TObject* s, bool& done) {
+            pump(s, done);
+            if (++frames == 3)
+                c.Raise();
+        };
+        Application.Run();
+        EXPECT_EQ(frames, 3) << "no frame after the error";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], c.Box) << "the box keeps the exception's own text";
+        EXPECT_EQ(lines.Lines(), std::vector<std::string>{c.Line});
+        EXPECT_EQ(ProgramExitStatus(), 1);
+        TearDown();
+        SetUp();
+        EXPECT_EQ(ProgramExitStatus(), 0) << "a new run starts clean";
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/win/sysutils.h"
 
 #include "map_bytes.h"
+#include "support/problem_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -150,28 +151,28 @@ std::vector<std::uint8_t> Truncated(std::vector<std::uint8_t> bytes, std::size_t
 struct BadFileCase {
     const char* What;
     std::vector<std::uint8_t> Bytes;
-    // The message after "<file name>: ", or the whole message when it does not name the file.
+    // The runtime's text, or the map's own for sizes no map can have; the file's path
+    // travels beside it.
     std::string Message;
-    bool NamesFile;
 };
 
 std::vector<BadFileCase> BadFiles()
 {
     const std::vector<std::uint8_t> example = ThreeByTwoExample();
     return {
-        {"empty file", {}, "Read beyond end of file", false},
-        {"header cut short", Truncated(example, 387), "Read beyond end of file", false},
-        {"negative width", EncodeMap(-1, 2, {}), "map size -1 x 2 is negative", true},
-        {"negative height", EncodeMap(3, INT_MIN, {}), "map size 3 x -2147483648 is negative", true},
-        {"both negative", EncodeMap(-5, -5, std::vector<TMapCell>(25)), "map size -5 x -5 is negative", true},
-        {"one cell short", Truncated(example, 447), "map size 3 x 2 does not fit the file", true},
-        {"cells missing", Truncated(example, 388), "map size 3 x 2 does not fit the file", true},
-        {"far too wide", EncodeMap(2000000, 3, {}), "map size 2000000 x 3 does not fit the file", true},
-        {"largest sizes", EncodeMap(INT_MAX, INT_MAX, {}), "map size 2147483647 x 2147483647 is too large", true},
-        {"too many cells", EncodeMap(100000, 100000, {}), "map size 100000 x 100000 is too large", true},
-        {"product beyond 32 bits", EncodeMap(65536, 65537, {}), "map size 65536 x 65537 is too large", true},
+        {"empty file", {}, kReadBeyondEndOfFile},
+        {"header cut short", Truncated(example, 387), kReadBeyondEndOfFile},
+        {"negative width", EncodeMap(-1, 2, {}), "map size -1 x 2 is negative"},
+        {"negative height", EncodeMap(3, INT_MIN, {}), "map size 3 x -2147483648 is negative"},
+        {"both negative", EncodeMap(-5, -5, std::vector<TMapCell>(25)), "map size -5 x -5 is negative"},
+        {"one cell short", Truncated(example, 447), kReadBeyondEndOfFile},
+        {"cells missing", Truncated(example, 388), kReadBeyondEndOfFile},
+        {"far too wide", EncodeMap(2000000, 3, {}), kReadBeyondEndOfFile},
+        {"largest sizes", EncodeMap(INT_MAX, INT_MAX, {}), "map size 2147483647 x 2147483647 is too large"},
+        {"too many cells", EncodeMap(100000, 100000, {}), "map size 100000 x 100000 is too large"},
+        {"product beyond 32 bits", EncodeMap(65536, 65537, {}), "map size 65536 x 65537 is too large"},
         {"one over the limit", EncodeMap(std::int32_t(TMap::kMaxCells) + 1, 1, {}),
-         "map size " + std::to_string(TMap::kMaxCells + 1) + " x 1 is too large", true},
+         "map size " + std::to_string(TMap::kMaxCells + 1) + " x 1 is too large"},
     };
 }
 
@@ -180,7 +181,6 @@ TEST(MapLoad, DamagedFilesRaiseAndLeaveAnEmptyMapAndNoOpenFile)
     for (const BadFileCase& c : BadFiles()) {
         SCOPED_TRACE(c.What);
         ScratchFile file(c.Bytes);
-        const std::string expected = c.NamesFile ? file.FileName() + ": " + c.Message : c.Message;
         TMap map;
         // A good map first, so that the failed load has something to throw away.
         mapfixture::LoadBytes(map, EncodeMap(1, 1, {Plain(7)}));
@@ -189,7 +189,8 @@ TEST(MapLoad, DamagedFilesRaiseAndLeaveAnEmptyMapAndNoOpenFile)
             map.Load(file.BaseName());
             ADD_FAILURE() << "no exception";
         } catch (const EInOutError& error) {
-            EXPECT_EQ(error.Message(), expected);
+            EXPECT_EQ(error.Message(), c.Message);
+            EXPECT_EQ(error.FileName, Application.ExeDir() + file.FileName());
         }
         EXPECT_EQ(mapfixture::OpenFileCount(), openBefore) << "the map file is still open";
         EXPECT_EQ(map.Width(), 0);
@@ -197,6 +198,45 @@ TEST(MapLoad, DamagedFilesRaiseAndLeaveAnEmptyMapAndNoOpenFile)
         EXPECT_EQ(map.GetCell(LayerGround, 0, 0), 0);
         EXPECT_FALSE(map.CanStep(0, 0, 0, 0));
     }
+}
+
+// The game plays on without a usable map, so the one sign of it is a line on stderr.
+TEST(MapLoad, AMapTheWorldCannotUseIsReportedInOneLine)
+{
+    const std::string base = mapfixture::UniqueBaseName();
+    ScratchFile good(EncodeMap(1, 1, {Plain(3)}), base + "g.HMp");
+    ScratchFile noColumns(EncodeMap(0, 9, {}), base + "w.HMp");
+    ScratchFile noRows(EncodeMap(7, 0, {}), base + "h.HMp");
+    ScratchFile nothing(EncodeMap(0, 0, {}), base + "z.HMp");
+    const std::string folder = Application.ExeDir();
+    std::filesystem::create_directory(folder + base + "d.HMp");
+
+    struct Case {
+        std::string Asked;
+        bool Loads;
+        // The line after the file's path; empty for no line at all.
+        std::string Line;
+    };
+    const std::string noWorld = "; the world is empty and the character cannot move";
+    const Case cases[] = {
+        {base + "g", true, ""},
+        {base + "-missing", false, ": map file not found" + noWorld},
+        {base + "d", false, ": the map is not a file" + noWorld},
+        {base + "w", true, ": map size 0 x 9 has no cells" + noWorld},
+        {base + "h", true, ": map size 7 x 0 has no cells" + noWorld},
+        {base + "z", true, ": map size 0 x 0 has no cells" + noWorld},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Asked);
+        ProblemLines lines;
+        TMap map;
+        EXPECT_EQ(map.Load(c.Asked), c.Loads);
+        if (c.Line.empty())
+            EXPECT_EQ(lines.Lines(), std::vector<std::string>{});
+        else
+            EXPECT_EQ(lines.Lines(), std::vector<std::string>{folder + c.Asked + ".HMp" + c.Line});
+    }
+    std::filesystem::remove(folder + base + "d.HMp");
 }
 
 TEST(MapLoad, ReadsFromMemoryAsFromAFile)

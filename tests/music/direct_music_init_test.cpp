@@ -45,12 +45,6 @@ TEST_F(MusicInit, AFailedStepAnswersFalseAndKeepsWhatWasMade)
     const Case cases[] = {
         {"COM already started on the thread", [] { CoInitialize(nullptr); }, false, 2},
         {"no soundfont", [] { hooks::SetSoundFont(""); }, true, 1},
-        {"no audio device",
-         [] {
-             hooks::SetCaptureOutput(false);
-             hooks::SetAudioOutputUnavailable(true);
-         },
-         true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

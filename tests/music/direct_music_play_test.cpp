@@ -17,6 +17,7 @@ class MusicPlaying : public dmusic_test::CapturedMusicTest {
     {
         midi_bytes::WriteFile(folder.Path() / "tune.mid", midi_bytes::ShortTune());
         EXPECT_TRUE(music->Init(nullptr));
+        EXPECT_EQ(hooks::WaitForStart(music->Performance.Get(), dmusic_test::kStartSeconds), hooks::StartState::Ready);
     }
     ~MusicPlaying() override
     {

@@ -74,12 +74,12 @@ class TArchiveBytes {
 };
 
 // Reads `bytes` into `slots` as the world's loader does.
-inline void ReadArchiveBytes(const std::vector<std::uint8_t>& bytes, std::int32_t first, std::uint8_t base,
-                             std::int32_t count, bool keepAsStored, TImageSlots& slots)
+inline TDroppedEntries ReadArchiveBytes(const std::vector<std::uint8_t>& bytes, std::int32_t first, std::uint8_t base,
+                                        std::int32_t count, bool keepAsStored, TImageSlots& slots)
 {
     TBinaryFile file;
     file.OpenMemory(bytes.data(), bytes.size());
-    ReadArchiveEntries(file, first, base, count, keepAsStored, slots);
+    return ReadArchiveEntries(file, first, base, count, keepAsStored, slots);
 }
 
 // A file in the test executable's folder, named uniquely per process; removed again when

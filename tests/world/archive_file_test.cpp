@@ -2,6 +2,7 @@
 // does, and which pixel layout the display asks for.
 #include "app/MainUnit.h"
 #include "platform/win/sysutils.h"
+#include "support/problem_lines.h"
 #include "world/OvMain.h"
 #include "world/archive_bytes.h"
 
@@ -76,6 +77,47 @@ TEST_F(LoadArchiveTest, MissingFileAnswersFalseAndChangesNoSlot)
     EXPECT_EQ(FirstPixel(0), 0x7C00);
 }
 
+TEST_F(LoadArchiveTest, WhatTheGameGoesOnWithoutIsReportedInOneLine)
+{
+    const std::vector<std::uint16_t> pixels(6, 0x1234);
+    TArchiveBytes many;
+    for (int i = 0; i < 40; ++i)
+        many.Entry(1, 1, 4 + 2 * 6, 3, 2, pixels);
+    many.Tagged(5).Entry(2, 1, 4 + 2 * 5, 3, 2, pixels);
+    const TArchiveBytes one = TArchiveBytes().Tagged(1).Empty().Entry(0, 0, 3, 1, 1, pixels);
+    TScratchFile manyFile("archive_many_bad", ".Dat", many.Bytes());
+    TScratchFile oneFile("archive_one_bad", ".Dat", one.Bytes());
+    TScratchFile goodFile("archive_good", ".Dat", kRedAndClear);
+    struct Case {
+        std::string Name;
+        std::int32_t Count;
+        bool Opens;
+        // The line after the file's path; empty for none.
+        std::string Line;
+    };
+    const Case cases[] = {
+        {"no_such_archive_anywhere", 181, false,
+         ": archive file not found; the character and its shadow are not drawn"},
+        {manyFile.Name(), 42, true,
+         ": 41 entries dropped as malformed (40 with a block sized unlike its entry header, 1 with a block too short "
+         "for its pixels), the first being entry 1; their images are not drawn"},
+        {oneFile.Name(), 3, true,
+         ": 1 entry dropped as malformed (1 with a block too short to hold its size), the first being entry 3; their "
+         "images are not drawn"},
+        {goodFile.Name(), 1, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ProblemLines lines;
+        EXPECT_EQ(world.LoadArchive(c.Name, 1, 0, c.Count), c.Opens);
+        const std::string path = Application.ExeDir() + WithDefaultExtension(c.Name, ".Dat");
+        if (c.Line.empty())
+            EXPECT_EQ(lines.Lines(), std::vector<std::string>{});
+        else
+            EXPECT_EQ(lines.Lines(), std::vector<std::string>{path + c.Line});
+    }
+}
+
 TEST_F(LoadArchiveTest, CountZeroOpensAndReadsNothing)
 {
     TScratchFile empty("archive_empty", ".Dat", {});
@@ -90,7 +132,8 @@ TEST_F(LoadArchiveTest, ShortFileRaisesTheRuntimesText)
         world.LoadArchive(file.Name(), 1, 0, 181);
         FAIL() << "no exception";
     } catch (const EInOutError& error) {
-        EXPECT_EQ(error.Message(), kReadBeyondEndOfFile);
+        EXPECT_EQ(error.Message(), kReadBeyondEndOfFile) << "the runtime's text, without the file";
+        EXPECT_EQ(error.FileName, file.Path());
     }
     EXPECT_TRUE(world.Images[1]) << "entries before the end are in their slots";
 }

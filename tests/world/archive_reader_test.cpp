@@ -239,17 +239,18 @@ TEST(ArchiveReader, MalformedEntriesLeaveTheirSlotEmptyAndTheNextEntryIsRead)
     struct Case {
         const char* What;
         std::uint16_t MaxX, MaxY, DataSize, Width, Height;
+        TEntryFault Fault;
     };
     const Case cases[] = {
-        {"W above MaxX + 1", 1, 1, 4 + 2 * 6, 3, 2},
-        {"W below MaxX + 1", 2, 1, 4 + 2 * 6, 2, 3},
-        {"H above MaxY + 1", 2, 0, 4 + 2 * 6, 3, 2},
-        {"H below MaxY + 1", 2, 2, 4 + 2 * 6, 3, 2},
-        {"MaxX 65535 and W 0", 0xFFFF, 0, 4, 0, 1},
-        {"DataSize one pixel short", 2, 1, 4 + 2 * 5, 3, 2},
-        {"DataSize one byte short", 2, 1, 4 + 2 * 6 - 1, 3, 2},
-        {"DataSize without the whole header", 0, 0, 3, 1, 1},
-        {"256 x 256 never fits a block", 255, 255, 0xFFFF, 256, 256},
+        {"W above MaxX + 1", 1, 1, 4 + 2 * 6, 3, 2, TEntryFault::SizeMismatch},
+        {"W below MaxX + 1", 2, 1, 4 + 2 * 6, 2, 3, TEntryFault::SizeMismatch},
+        {"H above MaxY + 1", 2, 0, 4 + 2 * 6, 3, 2, TEntryFault::SizeMismatch},
+        {"H below MaxY + 1", 2, 2, 4 + 2 * 6, 3, 2, TEntryFault::SizeMismatch},
+        {"MaxX 65535 and W 0", 0xFFFF, 0, 4, 0, 1, TEntryFault::SizeMismatch},
+        {"DataSize one pixel short", 2, 1, 4 + 2 * 5, 3, 2, TEntryFault::ShortBlock},
+        {"DataSize one byte short", 2, 1, 4 + 2 * 6 - 1, 3, 2, TEntryFault::ShortBlock},
+        {"DataSize without the whole header", 0, 0, 3, 1, 1, TEntryFault::NoSizeWords},
+        {"256 x 256 never fits a block", 255, 255, 0xFFFF, 256, 256, TEntryFault::ShortBlock},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.What);
@@ -258,10 +259,38 @@ TEST(ArchiveReader, MalformedEntriesLeaveTheirSlotEmptyAndTheNextEntryIsRead)
             TArchiveBytes().Entry(c.MaxX, c.MaxY, c.DataSize, c.Width, c.Height, pixels).Tagged(8).Bytes();
         TImageSlots slots;
         ReadArchiveBytes(TArchiveBytes().Tagged(1).Bytes(), 1, 0, 1, false, slots);
-        ReadArchiveBytes(bytes, 1, 0, 2, false, slots);
+        const TDroppedEntries dropped = ReadArchiveBytes(bytes, 1, 0, 2, false, slots);
         EXPECT_FALSE(slots[0]) << "rejected, and the old image released";
         EXPECT_EQ(TagOf(slots, 1), 8);
+        EXPECT_EQ(dropped.Count, 1);
+        EXPECT_EQ(dropped.First, 1);
+        std::array<int, kEntryFaultCount> byFault{};
+        byFault[std::size_t(c.Fault)] = 1;
+        EXPECT_EQ(dropped.ByFault, byFault);
     }
+}
+
+TEST(ArchiveReader, DroppedEntriesAreCountedByFaultFromTheFirstStoredOne)
+{
+    const std::vector<std::uint16_t> pixels(6, 0x1234);
+    TArchiveBytes bytes;
+    // Entry 1 is skipped: its fault is not the read's business.
+    bytes.Entry(1, 1, 4 + 2 * 6, 3, 2, pixels);
+    bytes.Tagged(2).Empty();
+    // Entries 4..9: two mismatched sizes, one block without its size words, three short blocks.
+    bytes.Entry(1, 1, 4 + 2 * 6, 3, 2, pixels).Entry(0, 0, 3, 1, 1, pixels).Entry(2, 1, 4 + 2 * 5, 3, 2, pixels);
+    bytes.Tagged(3).Entry(2, 2, 4 + 2 * 6, 3, 2, pixels).Entry(2, 1, 11, 3, 2, pixels);
+    bytes.Entry(255, 255, 0xFFFF, 256, 256, pixels);
+    TImageSlots slots;
+    const TDroppedEntries dropped = ReadArchiveBytes(bytes.Bytes(), 2, 0, 9, false, slots);
+    EXPECT_EQ(dropped.Count, 6);
+    EXPECT_EQ(dropped.First, 4);
+    EXPECT_EQ(dropped.ByFault, (std::array<int, kEntryFaultCount>{0, 1, 2, 3}));
+    EXPECT_EQ(TagOf(slots, 0), 2);
+    EXPECT_EQ(TagOf(slots, 5), 3);
+
+    TImageSlots clean;
+    EXPECT_EQ(ReadArchiveBytes(TArchiveBytes().Tagged(1).Empty().Tagged(2).Bytes(), 1, 0, 3, false, clean).Count, 0);
 }
 
 TEST(ArchiveReader, SpareBytesAfterThePixelsAreAccepted)

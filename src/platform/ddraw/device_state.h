@@ -46,6 +46,8 @@ class DeviceState {
     void WatchWindow(HWND window, std::weak_ptr<DeviceState> self);
 
     void Present(const PixelView& picture, HWND target, bool letterbox);
+    // True when presents to `target` now wait for the blank themselves (a renderer's vsync).
+    bool SyncPresentsToBlank(HWND target) { return presenter_.SyncToBlank(target); }
 
   private:
     Presenter presenter_;

@@ -3,17 +3,15 @@
 
 #include "platform/ddraw/clipper.h"
 #include "platform/ddraw/ddraw_internal.h"
-#include "platform/ddraw/display_info.h"
 #include "platform/ddraw/palette.h"
 #include "platform/ddraw/surface.h"
 #include "platform/ddraw/surface_format.h"
 #include "platform/ddraw/test_hooks.h"
+#include "platform/ddraw/vertical_blank.h"
 #include "platform/surface_limits.h"
 #include "platform/win/native_window.h"
 
-#include <chrono>
 #include <map>
-#include <thread>
 #include <typeinfo>
 
 const IID IID_IDirectDraw7 = {0x15E65EC0, 0x3B9C, 0x11D2, {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
@@ -285,13 +283,10 @@ HRESULT DirectDraw::GetDisplayMode(DDSURFACEDESC2* desc)
 
 HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE)
 {
-    if (IsHeadless())
-        return DD_OK;
-    // No real blank to wait for: the next tick of a 60 Hz clock stands in for it.
-    using Tick = std::chrono::duration<std::int64_t, std::ratio<1, 60>>;
-    const auto now = std::chrono::steady_clock::now();
-    const auto next = std::chrono::time_point_cast<Tick>(now) + Tick(1);
-    std::this_thread::sleep_until(next);
+    // Where a renderer presents, its vsync is the blank and the present itself waits for
+    // it; elsewhere the display's refresh beat on the monotonic clock stands in.
+    if (!state_->SyncPresentsToBlank(state_->window))
+        SleepUntilNextBlank(RefreshPeriod(state_->window));
     return DD_OK;
 }
 

@@ -1,15 +1,13 @@
 // Shows surface pixels in an SDL window: through an accelerated renderer's streaming
-// texture when there is one, else straight into the window's own surface.
+// texture on a GPU, else straight into the window's own surface.
 #include "platform/ddraw/presenter.h"
 
 #include "platform/ddraw/display_info.h"
-#include "platform/ddraw/row_converter.h"
+#include "platform/ddraw/software_gl.h"
 #include "platform/letterbox.h"
 #include "platform/win/native_window.h"
 
 #include <SDL.h>
-
-#include <cstring>
 
 namespace platform::ddraw {
 namespace {
@@ -59,9 +57,11 @@ void Presenter::Unbind()
     windowId_ = 0;
     renderer_ = nullptr;
     ownsRenderer_ = false;
+    vsync_ = false;
     texture_ = nullptr;
     textureFormat_ = 0;
     textureWidth_ = textureHeight_ = 0;
+    awaitingProbe_ = false;
 }
 
 bool Presenter::Bind(SDL_Window* sdl)
@@ -72,9 +72,15 @@ bool Presenter::Bind(SDL_Window* sdl)
     Unbind();
     windowId_ = id;
     renderer_ = SDL_GetRenderer(sdl);
-    if (!renderer_) {
-        // Only an accelerated renderer pays: SDL's software renderer would copy our
-        // pixels twice more on their way into the window surface we can fill ourselves.
+    if (renderer_)
+        return true;
+    // Only a renderer on a GPU pays: SDL's software renderer would copy our pixels twice
+    // more on their way into the window surface we can fill ourselves, and a software GL
+    // is slower still (measured under Xvfb with llvmpipe: 250 against 1850 frames a second
+    // in an 800 x 600 window, 170 against 640 stretched to 1024 x 768 full screen).
+    const RendererKind kind = AcceleratedRendererKind();
+    awaitingProbe_ = kind == RendererKind::Pending;
+    if (kind == RendererKind::Other) {
         renderer_ = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_ACCELERATED);
         ownsRenderer_ = renderer_ != nullptr;
     }
@@ -129,31 +135,32 @@ void Presenter::ShowWithRenderer(const PixelView& picture, bool letterbox)
 
 void Presenter::ShowInWindowSurface(SDL_Window* window, const PixelView& picture, bool letterbox)
 {
+    // Without this SDL backs the window surface of an X11 window with a renderer's texture
+    // (so with the very GL we are avoiding) and copies every frame once more. It is read
+    // when the first window surface is made; a setting of the user's own wins.
+    if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_Surface* screen = SDL_GetWindowSurface(window);
     if (!screen)
         return;
     const RECT box = letterbox ? LetterboxRect(screen->w, screen->h, picture.width, picture.height)
                                : RECT{0, 0, screen->w, screen->h};
-    if (box.Width() != screen->w || box.Height() != screen->h)
-        SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    // The bars beside a letterboxed picture: above and below, or left and right.
+    const SDL_Rect bars[4] = {{0, 0, screen->w, box.top},
+                              {0, box.bottom, screen->w, screen->h - box.bottom},
+                              {0, box.top, box.left, box.Height()},
+                              {box.right, box.top, screen->w - box.right, box.Height()}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0)
+            SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 0, 0, 0));
     PixelLayout screenLayout;
-    const bool known = LayoutOfSdlFormat(screen->format->format, screenLayout);
-    const bool sameSize = box.Width() == picture.width && box.Height() == picture.height;
-    const RowConverter* converter =
-        known && sameSize ? RowConverter::Find(picture.layout, screenLayout, picture.palette) : nullptr;
-    if (sameSize && known && (converter || screenLayout == picture.layout) && !SDL_MUSTLOCK(screen)) {
-        // The common case, one pass: our pixels converted (or copied) into the window.
-        const int bytes = screenLayout.BytesPerPixel();
-        for (int y = 0; y < picture.height; ++y) {
-            auto* out = static_cast<std::uint8_t*>(screen->pixels) + std::ptrdiff_t(box.top + y) * screen->pitch +
-                        std::ptrdiff_t(box.left) * bytes;
-            if (converter)
-                converter->Convert(out, picture.Row(y), picture.width);
-            else
-                std::memcpy(out, picture.Row(y), std::size_t(picture.width) * std::size_t(bytes));
-        }
+    if (LayoutOfSdlFormat(screen->format->format, screenLayout) && !screenLayout.IsPalettised() &&
+        !SDL_MUSTLOCK(screen)) {
+        const PixelView target{
+            static_cast<std::uint8_t*>(screen->pixels), screen->w, screen->h, screen->pitch, screenLayout, nullptr};
+        windowPicture_.Draw(picture, target, box);
     } else {
-        // Scaling or unusual formats: SDL's own blitter over a surface wrapping our pixels.
+        // Unusual window formats: SDL's own blitter over a surface wrapping our pixels.
         PixelView source = picture;
         Uint32 format = SdlFormatOf(picture.layout);
         if (format == SDL_PIXELFORMAT_UNKNOWN) {
@@ -174,12 +181,27 @@ void Presenter::ShowInWindowSurface(SDL_Window* window, const PixelView& picture
 void Presenter::Show(HWND window, const PixelView& picture, bool letterbox)
 {
     SDL_Window* sdl = SdlWindowOf(window);
-    if (!sdl || !picture.rows || picture.width <= 0 || picture.height <= 0 || !Bind(sdl))
+    if (!sdl || !picture.rows || picture.width <= 0 || picture.height <= 0)
+        return;
+    // The probe has answered: bind again, to a renderer if it found a GPU.
+    if (awaitingProbe_ && AcceleratedRendererKind() != RendererKind::Pending)
+        Unbind();
+    if (!Bind(sdl))
         return;
     if (renderer_)
         ShowWithRenderer(picture, letterbox);
     else
         ShowInWindowSurface(sdl, picture, letterbox);
+}
+
+bool Presenter::SyncToBlank(HWND window)
+{
+    SDL_Window* sdl = SdlWindowOf(window);
+    if (!sdl || !Bind(sdl) || !renderer_)
+        return false;
+    if (!vsync_)
+        vsync_ = SDL_RenderSetVSync(renderer_, 1) == 0;
+    return vsync_;
 }
 
 } // namespace platform::ddraw

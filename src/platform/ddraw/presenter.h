@@ -1,7 +1,9 @@
 // Shows surface pixels in an SDL window: through an accelerated renderer's streaming
-// texture when there is one, else straight into the window's own surface.
+// texture on a GPU, else straight into the window's own surface (a software OpenGL behind
+// the renderer is slower than our own stretch and holds tens of megabytes).
 #pragma once
 
+#include "platform/ddraw/window_picture.h"
 #include "platform/pixel_layout.h"
 #include "platform/types.h"
 
@@ -25,6 +27,9 @@ class Presenter {
     // screen letterboxed to keep its aspect. Does nothing without an SDL window or when
     // SDL can show nothing there (the dummy driver may offer no renderer).
     void Show(HWND window, const PixelView& picture, bool letterbox);
+    // From now on a renderer's present to `window` waits for the display's blank. Answers
+    // false when no renderer presents there (the caller keeps time by the clock instead).
+    bool SyncToBlank(HWND window);
 
   private:
     bool Bind(SDL_Window* window);
@@ -37,11 +42,15 @@ class Presenter {
     std::uint32_t windowId_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     bool ownsRenderer_ = false;
+    bool vsync_ = false;
     SDL_Texture* texture_ = nullptr;
     std::uint32_t textureFormat_ = 0;
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     std::vector<std::uint32_t> converted_;
+    WindowPicture windowPicture_;
+    // Showing through the window surface until the renderer probe answers.
+    bool awaitingProbe_ = false;
 };
 
 } // namespace platform::ddraw

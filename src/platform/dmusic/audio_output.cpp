@@ -7,10 +7,12 @@
 
 namespace platform::dmusic {
 
-std::unique_ptr<AudioOutput> AudioOutput::Open(int sampleRate, Source source)
+std::unique_ptr<AudioOutput> AudioOutput::Open(int sampleRate, Source source, std::string& error)
 {
-    if (!platform::EnsureAudio())
+    if (!platform::EnsureAudio()) {
+        error = std::string("SDL audio did not start: ") + SDL_GetError();
         return nullptr;
+    }
     std::unique_ptr<AudioOutput> output(new AudioOutput(std::move(source)));
     SDL_AudioSpec want{};
     want.freq = sampleRate;
@@ -21,8 +23,10 @@ std::unique_ptr<AudioOutput> AudioOutput::Open(int sampleRate, Source source)
     want.userdata = output.get();
     // No changes allowed: SDL converts, so the synthesiser's rate is the rate of the tune.
     output->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (output->device_ == 0)
+    if (output->device_ == 0) {
+        error = std::string("SDL could not open one: ") + SDL_GetError();
         return nullptr;
+    }
     return output;
 }
 
@@ -35,6 +39,11 @@ AudioOutput::~AudioOutput()
 void AudioOutput::Start()
 {
     SDL_PauseAudioDevice(device_, 0);
+}
+
+void AudioOutput::EndOfThread()
+{
+    SDL_TLSCleanup();
 }
 
 void AudioOutput::Callback(void* self, std::uint8_t* stream, int bytes)

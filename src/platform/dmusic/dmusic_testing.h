@@ -5,7 +5,9 @@
 #include "platform/dmusic/dmusic.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::dmusic_testing {
@@ -18,8 +20,27 @@ void SetSoundFont(const std::string& path);
 void SetCaptureOutput(bool capture);
 // Init finds no audio device from now on.
 void SetAudioOutputUnavailable(bool unavailable);
+
+// Where a performance's start can be held.
+enum class StartStep {
+    BeforeSoundFont, // nothing made yet
+    BeforeReady,     // synthesiser and output made, the downloaded tunes' presets not yet read
+};
+// Performances initialised from now on hold their start at `step` until ReleaseStart (or
+// their CloseDown, which then does not wait for the rest of the start).
+void HoldStart(StartStep step);
+// Lets the held starts go on; performances initialised from now on start freely.
+void ReleaseStart();
+// Whether a held start has come to its step, waiting up to `seconds`.
+bool WaitUntilStartHeld(double seconds);
+
+enum class StartState { NotStarted, Starting, Ready, Failed, ClosedDown };
+// Waits up to `seconds` for the start of `performance` to end, and answers how it stands.
+StartState WaitForStart(IDirectMusicPerformance* performance, double seconds);
 // The normal lookup, SDL audio, a device.
 void ResetTestHooks();
+// The soundfont a performance initialised now would load; empty when there is none.
+std::string FoundSoundFont();
 
 // Frames per second of every performance's output.
 int SampleRate();
@@ -28,6 +49,7 @@ int SampleRate();
 std::vector<float> RenderCaptured(IDirectMusicPerformance* performance, int frames);
 
 struct PerformanceStatus {
+    StartState start = StartState::NotStarted;
     bool initialised = false;
     bool portAdded = false;
     bool playing = false;       // a tune runs and has not reached its end
@@ -40,12 +62,18 @@ struct PerformanceStatus {
 };
 PerformanceStatus StatusOf(IDirectMusicPerformance* performance);
 
+using Preset = std::pair<int, int>; // bank, program
+// The presets whose samples a ready performance keeps for its downloaded segments.
+std::set<Preset> ResidentPresets(IDirectMusicPerformance* performance);
+// The preset a ready performance's channel holds now; {-1, -1} for none.
+Preset ChannelPreset(IDirectMusicPerformance* performance, int channel);
+// The presets `bytes` (a standard MIDI file) makes its channels select on the soundfont at
+// `soundFont`; empty when either cannot be read.
+std::set<Preset> PresetsSelectedBy(const std::string& soundFont, const std::vector<std::uint8_t>& bytes);
+
 // DirectMusic objects alive anywhere (performances, loaders, segments, states).
 int LiveObjectCount();
 // CoInitialize calls on this thread not yet matched by CoUninitialize.
 int ComDepth();
-// Drops the soundfont kept loaded for the next performance: the next Init reads it again, as
-// at program start.
-void ForgetLoadedSoundFont();
 
 } // namespace platform::dmusic_testing

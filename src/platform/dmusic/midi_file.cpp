@@ -23,6 +23,7 @@ struct TempoChange {
 
 struct TrackContent {
     std::vector<TickedEvent> events;
+    std::vector<std::vector<std::uint8_t>> sysEx;
     std::vector<TempoChange> tempos;
     std::vector<std::uint64_t> endTicks;
 };
@@ -78,8 +79,24 @@ bool ReadTrack(ByteReader track, TrackContent& out)
         running = 0;
         if (status == 0xF0 || status == 0xF7) {
             std::uint32_t length = 0;
-            if (!track.ReadVarLen(length) || !track.Skip(length))
+            if (!track.ReadVarLen(length))
                 return false;
+            std::optional<ByteReader> data = track.Take(length);
+            if (!data)
+                return false;
+            // A whole message ends with F7; a split one (continued in F7 packets) and an F7
+            // escape of raw bytes are not a synthesiser's business.
+            std::vector<std::uint8_t> body;
+            for (std::uint8_t b = 0; data->Read(b);)
+                body.push_back(b);
+            if (status == 0xF0 && !body.empty() && body.back() == 0xF7) {
+                body.pop_back();
+                MidiEvent event;
+                event.status = 0xF0;
+                event.sysEx = std::uint32_t(out.sysEx.size());
+                out.sysEx.push_back(std::move(body));
+                out.events.push_back({tick, event});
+            }
             continue;
         }
         if (status != 0xFF)
@@ -204,6 +221,7 @@ std::optional<MidiSong> ReadStandardMidiFile(std::span<const std::uint8_t> bytes
                      [](const TickedEvent& a, const TickedEvent& b) { return a.tick < b.tick; });
 
     MidiSong song;
+    song.sysEx = std::move(content.sysEx);
     song.events.reserve(content.events.size());
     for (const TickedEvent& ticked : content.events) {
         std::optional<std::int64_t> us = clock->ToUs(ticked.tick);

@@ -1,11 +1,29 @@
-// The performance: Init makes the synthesiser and the output, PlaySegment starts a tune as the
-// primary segment, Stop silences it, CloseDown gives everything back.
+// The performance: Init starts the sound on its own thread, PlaySegment starts a tune as the
+// primary segment (at once, or as soon as the sound is ready), Stop silences it, CloseDown
+// gives everything back.
 #include "platform/dmusic/performance.h"
 
+#include "platform/diagnostics.h"
 #include "platform/dmusic/query_interface.h"
 #include "platform/dmusic/soundfont_location.h"
 
+#include <chrono>
+
 namespace platform::dmusic {
+namespace {
+
+constexpr const char* kPlaysOn = "; the game plays on without music";
+
+std::string Joined(const std::vector<std::string>& paths)
+{
+    std::string text;
+    for (const std::string& path : paths)
+        text += (text.empty() ? "" : ", ") + path;
+    return text.empty() ? "none" : text;
+}
+
+} // namespace
+
 HRESULT DirectMusicObject::QueryInterface(REFIID riid, void** object)
 {
     return AnswerInterface<IDirectMusic>(this, IID_IDirectMusic, riid, object);
@@ -18,23 +36,34 @@ HRESULT Performance::QueryInterface(REFIID riid, void** object)
 
 HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound, HWND)
 {
-    if (sound_ || closedDown_)
+    if (State() != StartState::NotStarted)
         return DMUS_E_ALREADY_INITED;
     if (directSound)
         return E_INVALIDARG; // the performance brings its own output
-    std::unique_ptr<Synthesizer> synthesizer = Synthesizer::Make(GeneralMidiSoundFont(), kSampleRate);
-    if (!synthesizer)
+    // Finding the soundfont and reading its first bytes is quick; reading it is not.
+    SoundFontSearch search = FindGeneralMidiSoundFont();
+    if (search.found.empty()) {
+        ReportProblem("no General MIDI soundfont (looked at " + Joined(search.lookedAt) +
+                      "; the fluid-soundfont-gm package installs one)" + kPlaysOn);
         return DMUS_E_NO_SOUNDFONT;
-    auto sound = std::make_unique<Sound>(std::move(synthesizer));
-    if (!TestState().captureOutput) {
-        if (TestState().audioOutputUnavailable)
-            return DMUS_E_DRIVER_FAILED;
-        SongPlayer* player = &sound->player;
-        sound->output = AudioOutput::Open(kSampleRate, [player](float* s, int n) { player->Render(s, n); });
-        if (!sound->output)
-            return DMUS_E_DRIVER_FAILED;
     }
-    sound_ = std::move(sound);
+    if (!Synthesizer::IsSoundFont(search.found)) {
+        ReportProblem(search.found + ": not a whole soundfont file" + kPlaysOn);
+        return DMUS_E_NO_SOUNDFONT;
+    }
+    StartPlan plan;
+    plan.soundFont = search.found;
+    plan.captureOutput = TestState().captureOutput;
+    plan.audioOutputUnavailable = TestState().audioOutputUnavailable;
+    plan.gate = TestState().startGate;
+    {
+        std::lock_guard lock(mutex_);
+        state_ = StartState::Starting;
+    }
+    start_ = std::jthread([this, plan](std::stop_token stop) {
+        RunStart(stop, plan);
+        AudioOutput::EndOfThread();
+    });
     if (directMusic) {
         if (*directMusic) {
             directMusic_ = *directMusic;
@@ -47,13 +76,88 @@ HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound,
     return S_OK;
 }
 
+void Performance::RunStart(std::stop_token stop, const StartPlan& plan)
+{
+    if (plan.gate && plan.gate->Step() == StartStep::BeforeSoundFont && !plan.gate->Pass(stop))
+        return;
+    std::unique_ptr<Synthesizer> synthesizer = Synthesizer::Make(plan.soundFont, kSampleRate);
+    if (!synthesizer) {
+        ReportProblem(plan.soundFont + ": the soundfont could not be read" + kPlaysOn);
+        return FailStart(DMUS_E_NO_SOUNDFONT);
+    }
+    if (stop.stop_requested())
+        return;
+    auto sound = std::make_unique<Sound>(std::move(synthesizer));
+    if (!plan.captureOutput) {
+        std::string error = "none is there";
+        if (!plan.audioOutputUnavailable) {
+            SongPlayer* player = &sound->player;
+            sound->output = AudioOutput::Open(
+                kSampleRate, [player](float* s, int n) { player->Render(s, n); }, error);
+        }
+        if (!sound->output) {
+            ReportProblem("no audio device (" + error + ")" + kPlaysOn);
+            return FailStart(DMUS_E_DRIVER_FAILED);
+        }
+    }
+    if (plan.gate && plan.gate->Step() == StartStep::BeforeReady && !plan.gate->Pass(stop))
+        return;
+    // The downloaded tunes' samples are read here, not under the lock, so the caller's thread
+    // never waits for the disk; what it downloads meanwhile is picked up on the next round.
+    for (;;) {
+        std::vector<std::pair<std::uint64_t, std::shared_ptr<const MidiSong>>> toPin;
+        {
+            std::lock_guard lock(mutex_);
+            for (const auto& [id, song] : downloaded_)
+                if (!sound->resident.Holds(id))
+                    toPin.emplace_back(id, song);
+            if (toPin.empty()) {
+                if (!stop.stop_requested())
+                    PublishLocked(std::move(sound));
+                return;
+            }
+        }
+        for (const auto& [id, song] : toPin) {
+            if (stop.stop_requested())
+                return;
+            sound->resident.Add(id, *song);
+        }
+    }
+}
+
+void Performance::FailStart(HRESULT result)
+{
+    std::lock_guard lock(mutex_);
+    state_ = StartState::Failed;
+    startFailure_ = result;
+    startDone_.notify_all();
+}
+
+void Performance::PublishLocked(std::unique_ptr<Sound> sound)
+{
+    // Segments unloaded while their presets were being read.
+    for (std::uint64_t id : sound->resident.Segments())
+        if (!downloaded_.contains(id))
+            sound->resident.Remove(id);
+    sound_ = std::move(sound);
+    if (portAdded_ && sound_->output)
+        sound_->output->Start();
+    if (pending_)
+        sound_->player.Start(std::move(pending_));
+    pending_ = nullptr;
+    state_ = StartState::Ready;
+    startDone_.notify_all();
+}
+
 HRESULT Performance::AddPort(IDirectMusicPort* port)
 {
-    if (!sound_)
+    std::lock_guard lock(mutex_);
+    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
         return DMUS_E_NOT_INIT;
     if (port)
         return E_INVALIDARG; // only the default port exists
-    if (!portAdded_ && sound_->output)
+    // Also while starting, and after a failed start: the port is there, silent.
+    if (!portAdded_ && ReadyLocked() && sound_->output)
         sound_->output->Start();
     portAdded_ = true;
     return S_OK;
@@ -64,7 +168,8 @@ HRESULT Performance::PlaySegment(IDirectMusicSegment* segment, DWORD flags, REFE
 {
     if (segmentState)
         *segmentState = nullptr;
-    if (!sound_)
+    std::lock_guard lock(mutex_);
+    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
         return DMUS_E_NOT_INIT;
     if (!portAdded_)
         return DMUS_E_NO_PORT;
@@ -77,32 +182,50 @@ HRESULT Performance::PlaySegment(IDirectMusicSegment* segment, DWORD flags, REFE
         return E_INVALIDARG;
     if (!downloaded_.contains(ours->Id()))
         return DMUS_E_NOT_DOWNLOADED;
-    sound_->player.Start(ours->Song());
+    if (state_ == StartState::Failed)
+        return startFailure_;
+    if (Sound* sound = ReadyLocked())
+        sound->player.Start(ours->Song());
+    else
+        pending_ = ours->Song();
     ++plays_;
     if (segmentState)
         *segmentState = new SegmentState(ours);
     return S_OK;
 }
 
+void Performance::ForgetPendingLocked(const MidiSong* song)
+{
+    if (!song || pending_.get() == song)
+        pending_ = nullptr;
+}
+
 HRESULT Performance::Stop(IDirectMusicSegment* segment, IDirectMusicSegmentState* segmentState, MUSIC_TIME delay,
                           DWORD flags)
 {
-    if (!sound_)
+    std::lock_guard lock(mutex_);
+    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
         return DMUS_E_NOT_INIT;
     if (delay != 0 || flags != 0)
         return E_INVALIDARG;
+    const MidiSong* song = nullptr; // none: all music
     if (segment) {
         auto* ours = dynamic_cast<Segment*>(segment);
         if (!ours)
             return E_INVALIDARG;
-        sound_->player.StopIfPlaying(ours->Song().get());
+        song = ours->Song().get();
     } else if (segmentState) {
         auto* state = dynamic_cast<SegmentState*>(segmentState);
         if (!state)
             return E_INVALIDARG;
-        sound_->player.StopIfPlaying(state->Played()->Song().get());
-    } else {
-        sound_->player.Stop();
+        song = state->Played()->Song().get();
+    }
+    ForgetPendingLocked(song);
+    if (Sound* sound = ReadyLocked()) {
+        if (song)
+            sound->player.StopIfPlaying(song);
+        else
+            sound->player.Stop();
     }
     ++stops_;
     return S_OK;
@@ -110,36 +233,87 @@ HRESULT Performance::Stop(IDirectMusicSegment* segment, IDirectMusicSegmentState
 
 HRESULT Performance::CloseDown()
 {
-    sound_.reset();
+    if (start_.joinable()) {
+        start_.request_stop();
+        start_.join();
+    }
+    std::unique_ptr<Sound> sound;
+    {
+        std::lock_guard lock(mutex_);
+        sound = std::move(sound_);
+        pending_ = nullptr;
+        downloaded_.clear();
+        portAdded_ = false;
+        state_ = StartState::ClosedDown;
+    }
+    sound.reset(); // the output first: its audio thread ends before the synthesiser goes
     directMusic_ = nullptr;
-    downloaded_.clear();
-    portAdded_ = false;
-    closedDown_ = true;
     return S_OK;
 }
 
 HRESULT Performance::Download(const Segment& segment)
 {
-    if (!sound_)
+    std::lock_guard lock(mutex_);
+    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
         return DMUS_E_NOT_INIT;
-    // The whole General MIDI set is on the synthesiser from Init on, so downloading is a
-    // promise the performance keeps: PlaySegment plays only what was downloaded.
-    downloaded_.insert(segment.Id());
+    // The tune's presets are read now when the sound is ready, else by the start.
+    downloaded_[segment.Id()] = segment.Song();
+    if (Sound* sound = ReadyLocked())
+        sound->resident.Add(segment.Id(), *segment.Song());
     return S_OK;
 }
 
 HRESULT Performance::Unload(const Segment& segment)
 {
-    if (!sound_)
+    std::lock_guard lock(mutex_);
+    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
         return DMUS_E_NOT_INIT;
     // Without its instruments the tune cannot go on sounding.
-    sound_->player.StopIfPlaying(segment.Song().get());
+    ForgetPendingLocked(segment.Song().get());
+    if (Sound* sound = ReadyLocked()) {
+        sound->player.StopIfPlaying(segment.Song().get());
+        sound->resident.Remove(segment.Id());
+    }
     return downloaded_.erase(segment.Id()) ? S_OK : S_FALSE;
+}
+
+Performance::StartState Performance::State() const
+{
+    std::lock_guard lock(mutex_);
+    return state_;
+}
+
+Performance::StartState Performance::WaitForStart(double seconds) const
+{
+    std::unique_lock lock(mutex_);
+    startDone_.wait_for(lock, std::chrono::duration<double>(seconds),
+                        [this] { return state_ != StartState::Starting; });
+    return state_;
+}
+
+bool Performance::Initialised() const
+{
+    StartState state = State();
+    return state != StartState::NotStarted && state != StartState::ClosedDown;
+}
+
+bool Performance::PortAdded() const
+{
+    std::lock_guard lock(mutex_);
+    return portAdded_;
+}
+
+bool Performance::Captured() const
+{
+    std::lock_guard lock(mutex_);
+    return ReadyLocked() && !sound_->output;
 }
 
 SongPlayer::Status Performance::PlayerStatus() const
 {
-    return sound_ ? sound_->player.CurrentStatus() : SongPlayer::Status{};
+    std::lock_guard lock(mutex_);
+    Sound* sound = ReadyLocked();
+    return sound ? sound->player.CurrentStatus() : SongPlayer::Status{};
 }
 
 std::vector<float> Performance::RenderCaptured(int frames)
@@ -149,6 +323,38 @@ std::vector<float> Performance::RenderCaptured(int frames)
     std::vector<float> samples(std::size_t(frames) * Synthesizer::kChannels);
     sound_->player.Render(samples.data(), frames);
     return samples;
+}
+
+std::set<PresetId> Performance::ResidentPresets() const
+{
+    std::lock_guard lock(mutex_);
+    Sound* sound = ReadyLocked();
+    return sound ? sound->resident.Presets() : std::set<PresetId>{};
+}
+
+PresetId Performance::ChannelPreset(int channel) const
+{
+    std::lock_guard lock(mutex_);
+    Sound* sound = ReadyLocked();
+    return sound ? sound->synthesizer->ChannelPreset(channel) : PresetId{-1, -1};
+}
+
+int Performance::Plays() const
+{
+    std::lock_guard lock(mutex_);
+    return plays_;
+}
+
+int Performance::Stops() const
+{
+    std::lock_guard lock(mutex_);
+    return stops_;
+}
+
+int Performance::DownloadedSegments() const
+{
+    std::lock_guard lock(mutex_);
+    return int(downloaded_.size());
 }
 
 } // namespace platform::dmusic

@@ -1,17 +1,22 @@
-// The performance: its synthesiser, the player that feeds it and the sound output, plus the
-// segments whose instruments it holds.
+// The performance: its synthesiser, the player that feeds it and the sound output, made off
+// the caller's thread, plus the segments whose instruments it holds.
 #pragma once
 
 #include "platform/dmusic/audio_output.h"
 #include "platform/dmusic/dmusic.h"
+#include "platform/dmusic/resident_presets.h"
 #include "platform/dmusic/segment.h"
 #include "platform/dmusic/song_player.h"
 #include "platform/dmusic/synthesizer.h"
 #include "platform/dmusic/test_state.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 namespace platform::dmusic {
@@ -24,9 +29,14 @@ class DirectMusicObject final : public RefCounted<IDirectMusic> {
     LiveObject live_;
 };
 
+// Init answers at once and a thread of its own reads the soundfont and opens the output.
+// Until that start is done, downloads, plays and stops are remembered: a tune played before
+// it starts from its beginning when the sound is ready.
 class Performance final : public RefCounted<IDirectMusicPerformance> {
   public:
     static constexpr int kSampleRate = 44100;
+
+    enum class StartState { NotStarted, Starting, Ready, Failed, ClosedDown };
 
     HRESULT QueryInterface(REFIID riid, void** object) override;
     HRESULT Init(IDirectMusic** directMusic, IDirectSound* directSound, HWND window) override;
@@ -35,6 +45,7 @@ class Performance final : public RefCounted<IDirectMusicPerformance> {
                         IDirectMusicSegmentState** segmentState) override;
     HRESULT Stop(IDirectMusicSegment* segment, IDirectMusicSegmentState* segmentState, MUSIC_TIME delay,
                  DWORD flags) override;
+    // Waits for a start still running (it gives up at its next step) and gives everything back.
     HRESULT CloseDown() override;
 
     // GUID_Download and GUID_Unload of a segment.
@@ -42,33 +53,62 @@ class Performance final : public RefCounted<IDirectMusicPerformance> {
     HRESULT Unload(const Segment& segment);
 
     // For the test hooks.
-    bool Initialised() const { return sound_ != nullptr; }
-    bool PortAdded() const { return portAdded_; }
-    bool Captured() const { return sound_ && !sound_->output; }
+    StartState State() const;
+    StartState WaitForStart(double seconds) const;
+    bool Initialised() const;
+    bool PortAdded() const;
+    bool Captured() const;
     SongPlayer::Status PlayerStatus() const;
     std::vector<float> RenderCaptured(int frames);
-    int Plays() const { return plays_; }
-    int Stops() const { return stops_; }
-    int DownloadedSegments() const { return int(downloaded_.size()); }
+    std::set<PresetId> ResidentPresets() const;
+    PresetId ChannelPreset(int channel) const;
+    int Plays() const;
+    int Stops() const;
+    int DownloadedSegments() const;
 
   private:
-    // Members go in reverse order: the output (and its audio thread) first, then the player,
-    // then the synthesiser.
+    // Members go in reverse order: the output (and its audio thread) first, then what it plays.
     struct Sound {
-        explicit Sound(std::unique_ptr<Synthesizer> s) : synthesizer(std::move(s)), player(*synthesizer) {}
+        explicit Sound(std::unique_ptr<Synthesizer> s)
+            : synthesizer(std::move(s)), player(*synthesizer), resident(*synthesizer)
+        {
+        }
         std::unique_ptr<Synthesizer> synthesizer;
         SongPlayer player;
+        dmusic::ResidentPresets resident;
         std::unique_ptr<AudioOutput> output; // none when a test captures the samples
     };
 
+    // What the start needs, taken on the caller's thread.
+    struct StartPlan {
+        std::string soundFont;
+        bool captureOutput = false;
+        bool audioOutputUnavailable = false;
+        std::shared_ptr<StartGate> gate;
+    };
+
+    void RunStart(std::stop_token stop, const StartPlan& plan);
+    void FailStart(HRESULT result);
+    // Under mutex_: hands the sound over and carries out what was asked meanwhile.
+    void PublishLocked(std::unique_ptr<Sound> sound);
+    // Under mutex_: the sound once the start is done, else null.
+    Sound* ReadyLocked() const { return state_ == StartState::Ready ? sound_.get() : nullptr; }
+    void ForgetPendingLocked(const MidiSong* song);
+
+    mutable std::mutex mutex_; // between the caller's thread and the start
+    mutable std::condition_variable startDone_;
+    StartState state_ = StartState::NotStarted;
+    HRESULT startFailure_ = S_OK;
     std::unique_ptr<Sound> sound_;
+    std::shared_ptr<const MidiSong> pending_;                             // played when the start is done
+    std::map<std::uint64_t, std::shared_ptr<const MidiSong>> downloaded_; // by segment id
     ComPtr<IDirectMusic> directMusic_;
-    bool closedDown_ = false;
     bool portAdded_ = false;
-    std::set<std::uint64_t> downloaded_; // segment ids
     int plays_ = 0;
     int stops_ = 0;
     LiveObject live_;
+    // Last: stopped and joined before any member it uses goes.
+    std::jthread start_;
 };
 
 } // namespace platform::dmusic

@@ -58,7 +58,7 @@ void SongPlayer::Render(float* samples, int frames)
         int chunk = left;
         if (playing_) {
             while (nextEvent_ < song_->events.size() && EventFrame(nextEvent_) <= frame_)
-                synthesizer_.Send(song_->events[nextEvent_++]);
+                synthesizer_.Send(song_->events[nextEvent_++], *song_);
             bool eventsLeft = nextEvent_ < song_->events.size();
             std::int64_t until = eventsLeft ? EventFrame(nextEvent_) : EndFrame();
             if (!eventsLeft && until <= frame_)

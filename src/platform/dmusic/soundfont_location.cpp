@@ -9,22 +9,26 @@
 
 namespace platform::dmusic {
 
-std::string GeneralMidiSoundFont()
+SoundFontSearch FindGeneralMidiSoundFont()
 {
-    if (const std::optional<std::string>& chosen = TestState().soundFont)
-        return *chosen;
-    // default-GM.sf2 is the distribution's alternatives link for "the" General MIDI set; the
-    // FluidR3 file is where the usual package puts it when the link is missing.
-    static const char* const kCandidates[] = {
-        "/usr/share/sounds/sf2/default-GM.sf2",
-        "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-    };
-    for (const char* path : kCandidates) {
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error))
-            return path;
+    SoundFontSearch search;
+    if (const std::optional<std::string>& chosen = TestState().soundFont) {
+        if (chosen->empty())
+            return search;
+        search.lookedAt = {*chosen};
+    } else {
+        // default-GM.sf2 is the distribution's alternatives link for "the" General MIDI set;
+        // the FluidR3 file is where the usual package puts it when the link is missing.
+        search.lookedAt = {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2"};
     }
-    return {};
+    for (const std::string& path : search.lookedAt) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error)) {
+            search.found = path;
+            break;
+        }
+    }
+    return search;
 }
 
 } // namespace platform::dmusic

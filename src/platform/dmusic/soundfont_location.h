@@ -2,11 +2,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform::dmusic {
 
-// The system's chosen General MIDI soundfont, else the one the FluidR3 package installs;
-// empty when neither is there. Test hooks may name another file, or none.
-std::string GeneralMidiSoundFont();
+struct SoundFontSearch {
+    std::string found; // empty when none of the places holds a file
+    std::vector<std::string> lookedAt;
+};
+
+// The system's chosen General MIDI soundfont, else the one the FluidR3 package installs.
+// Test hooks may name another file, or none.
+SoundFontSearch FindGeneralMidiSoundFont();
 
 } // namespace platform::dmusic

@@ -2,6 +2,9 @@
 // live DirectMusic objects.
 #pragma once
 
+#include "platform/dmusic/start_gate.h"
+
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +14,7 @@ struct DirectMusicTestState {
     std::optional<std::string> soundFont; // empty optional: the normal lookup
     bool captureOutput = false;           // render on request instead of through SDL audio
     bool audioOutputUnavailable = false;  // as on a machine without sound
+    std::shared_ptr<StartGate> startGate; // performances started from now on wait at it
 };
 DirectMusicTestState& TestState();
 

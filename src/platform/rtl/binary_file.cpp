@@ -27,6 +27,7 @@ bool TBinaryFile::Open(const std::string& path)
         return false;
     }
     file_ = f;
+    path_ = path;
     size_ = std::uint64_t(end);
     position_ = 0;
     return true;
@@ -47,6 +48,7 @@ void TBinaryFile::Close()
         std::fclose(file_);
     file_ = nullptr;
     memory_ = nullptr;
+    path_.clear();
     size_ = 0;
     position_ = 0;
 }
@@ -64,7 +66,7 @@ void TBinaryFile::Read(void* buffer, std::size_t count)
     }
     position_ += got;
     if (got < count)
-        throw EInOutError(kReadBeyondEndOfFile, kReadBeyondEndOfFileCode);
+        throw EInOutError(kReadBeyondEndOfFile, kReadBeyondEndOfFileCode, path_);
 }
 
 std::string WithDefaultExtension(const std::string& name, const std::string& extension)

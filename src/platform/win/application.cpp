@@ -1,16 +1,19 @@
 // The application object: message loop with idle turns, event delivery, exception handling.
 #include "platform/letterbox.h"
+#include "platform/win/display_presence.h"
 #include "platform/win/forms.h"
 #include "platform/win/key_mapping.h"
 #include "platform/win/native_window.h"
 #include "platform/win/sdl_session.h"
 #include "platform/win/system.h"
 #include "platform/win/window_object.h"
+#include "platform/win/window_showing.h"
 
 #include <SDL.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 
 TApplication Application;
 
@@ -23,10 +26,38 @@ TApplication::~TApplication()
     forms_.clear();
 }
 
+namespace {
+
+std::string EnvironmentText(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+} // namespace
+
 void TApplication::Initialize()
 {
-    if (!platform::EnsureVideo())
-        throw Exception(std::string("Cannot start the video system: ") + SDL_GetError());
+    platform::TDisplayEnvironment environment;
+    environment.RequestedDriver = EnvironmentText("SDL_VIDEODRIVER");
+    environment.XDisplay = EnvironmentText("DISPLAY");
+    environment.WaylandDisplay = EnvironmentText("WAYLAND_DISPLAY");
+    const bool started = platform::EnsureVideo();
+    const std::string error = started ? std::string() : SDL_GetError();
+    if (started) {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        environment.StartedDriver = driver ? driver : "";
+    }
+    // Before any window or audio device exists: without a screen the program ends at once
+    // rather than run unseen.
+    const std::string noDisplay = platform::NoDisplayReason(environment);
+    if (!noDisplay.empty()) {
+        if (started)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw Exception(noDisplay);
+    }
+    if (!started)
+        throw Exception("Cannot start the video system: " + error);
 }
 
 void TApplication::AdoptForm(std::unique_ptr<TForm> form)
@@ -197,6 +228,12 @@ void TApplication::Run()
     while (main && !terminated_) {
         if (DispatchOneEvent(false))
             continue;
+        if (!platform::IsWindowShowing(main->Handle())) {
+            // Nothing drawn now could be seen: sleep in the event queue until the window
+            // comes back instead of spinning a core on frames.
+            DispatchOneEvent(true);
+            continue;
+        }
         bool done = true;
         if (OnIdle) {
             auto idle = OnIdle;

@@ -4,8 +4,10 @@
 #include "platform/win/native_window.h"
 #include "platform/win/sdl_session.h"
 #include "platform/win/window_object.h"
+#include "platform/win/window_placement.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 TForm::TForm()
@@ -79,14 +81,51 @@ void TForm::SetBounds(int left, int top, int width, int height)
     ApplyBounds();
 }
 
+// What the window covers on screen: the bounds, grown where the window manager's real
+// decoration reaches further than the fixed frame sizes say (SDL knows it once the window
+// manager has told, on X11 after the window was first shown).
+RECT TForm::ScreenExtent() const
+{
+    RECT extent = bounds_;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (Framed() && SDL_GetWindowBordersSize(handle_->sdl, &top, &left, &bottom, &right) == 0) {
+        const POINT origin = ClientOrigin();
+        extent.left = std::min<LONG>(extent.left, origin.x - left);
+        extent.top = std::min<LONG>(extent.top, origin.y - top);
+        extent.right = std::max<LONG>(extent.right, origin.x + ClientWidth() + right);
+        extent.bottom = std::max<LONG>(extent.bottom, origin.y + ClientHeight() + bottom);
+    }
+    return extent;
+}
+
+// Moves the bounds so that the whole window lies in its display's usable area; true when
+// they moved.
+bool TForm::KeepOnScreen()
+{
+    const RECT extent = ScreenExtent();
+    const std::optional<RECT> usable = platform::UsableDisplayArea(handle_, extent);
+    if (!usable)
+        return false;
+    const RECT kept = platform::KeepInside(extent, *usable);
+    const LONG dx = kept.left - extent.left;
+    const LONG dy = kept.top - extent.top;
+    if (dx == 0 && dy == 0)
+        return false;
+    bounds_ = {bounds_.left + dx, bounds_.top + dy, bounds_.right + dx, bounds_.bottom + dy};
+    return true;
+}
+
 void TForm::ApplyBounds()
 {
     // While the window covers the screen its frame is not shown; the bounds are kept and
     // put back when it returns to a frame.
     if (handle_->exclusive)
         return;
-    POINT origin = ClientOrigin();
+    // The frame size is known only once the border is set: fit the window after that.
     SDL_SetWindowBordered(handle_->sdl, Framed() ? SDL_TRUE : SDL_FALSE);
+    KeepOnScreen();
+    awaitingPlacement_ = true;
+    POINT origin = ClientOrigin();
     SDL_SetWindowResizable(handle_->sdl, borderStyle_ == TBorderStyle::Sizeable ? SDL_TRUE : SDL_FALSE);
     SDL_SetWindowSize(handle_->sdl, std::max(1, ClientWidth()), std::max(1, ClientHeight()));
     SDL_SetWindowPosition(handle_->sdl, origin.x, origin.y);
@@ -101,6 +140,15 @@ void TForm::WindowMoved(int clientX, int clientY)
     int w = Width();
     int h = Height();
     bounds_ = {clientX - dx, clientY - dy, clientX - dx + w, clientY - dy + h};
+    // The window manager's placement of our bounds is kept on screen too; later moves are
+    // the user's and stay where they are put.
+    if (!awaitingPlacement_)
+        return;
+    awaitingPlacement_ = false;
+    if (KeepOnScreen()) {
+        const POINT origin = ClientOrigin();
+        SDL_SetWindowPosition(handle_->sdl, origin.x, origin.y);
+    }
 }
 
 void TForm::SetBorderStyle(TBorderStyle style)

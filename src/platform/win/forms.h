@@ -24,6 +24,9 @@ constexpr TColor clBtnFace = RGB(240, 240, 240);
 // A top-level window. Its bounds are the outer frame: with a border the client area starts
 // kBorderLeft pixels right of and kBorderTop pixels below Left/Top, and the frame adds
 // kBorderWidth x kBorderHeight to the client size. Without a border the two coincide.
+// Outside exclusive full screen the form keeps its whole window inside the usable area of
+// its display: new bounds, a new border and the window manager's first placement after
+// either are moved just enough to fit.
 class TForm : public TObject {
   public:
     static constexpr int kBorderLeft = 4;
@@ -84,6 +87,8 @@ class TForm : public TObject {
   private:
     bool Framed() const { return borderStyle_ != TBorderStyle::None; }
     void ApplyBounds();
+    RECT ScreenExtent() const;
+    bool KeepOnScreen();
 
     RECT bounds_{349, 209, 349 + 243, 209 + 211};
     HWND handle_ = nullptr;
@@ -91,6 +96,9 @@ class TForm : public TObject {
     TBorderStyle borderStyle_ = TBorderStyle::Sizeable;
     bool visible_ = false;
     bool destroyed_ = false;
+    // Bounds were just applied: the next move the window system reports is its placement
+    // of them (which may ignore ours), not the user dragging the window.
+    bool awaitingPlacement_ = false;
 };
 
 class TApplication : public TObject {

@@ -38,7 +38,9 @@ DWORD timeGetTime()
     return DWORD(duration_cast<milliseconds>(steady_clock::now() - start).count());
 }
 
-int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
+namespace {
+
+int ShowMessageBox(HWND owner, const char* text, const char* caption, UINT type, bool echoUnshown)
 {
     std::string body = text ? text : "";
     std::string title = caption ? caption : "Error";
@@ -50,9 +52,21 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
     // A box that cannot be shown (no display) still reaches whoever started the program.
     bool shown = SDL_WasInit(SDL_INIT_VIDEO) &&
                  SDL_ShowSimpleMessageBox(flags, title.c_str(), body.c_str(), platform::SdlWindowOf(owner)) == 0;
-    if (!shown)
+    if (!shown && echoUnshown)
         std::fprintf(stderr, "%s: %s\n", title.c_str(), body.c_str());
     return IDOK;
+}
+
+} // namespace
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type)
+{
+    return ShowMessageBox(owner, text, caption, type, true);
+}
+
+int platform::MessageBoxOnScreen(HWND owner, const char* text, const char* caption, UINT type)
+{
+    return ShowMessageBox(owner, text, caption, type, false);
 }
 
 BOOL MessageBeep(UINT)

@@ -19,6 +19,14 @@ constexpr int IDOK = 1;
 // to standard error.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type);
 
+namespace platform {
+
+// The same box for a text its caller has already put on standard error: without a display
+// nothing more is written.
+int MessageBoxOnScreen(HWND owner, const char* text, const char* caption, UINT type);
+
+} // namespace platform
+
 // A short tone through the audio output, or nothing when there is none.
 BOOL MessageBeep(UINT type);
 

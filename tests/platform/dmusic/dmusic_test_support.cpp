@@ -22,6 +22,7 @@ ComPtr<IDirectMusicPerformance> DirectMusicTest::ReadyPerformance()
         return nullptr;
     EXPECT_EQ(performance->Init(nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(performance->AddPort(nullptr), S_OK);
+    EXPECT_EQ(hooks::WaitForStart(performance.Get(), kStartSeconds), hooks::StartState::Ready);
     return performance;
 }
 

@@ -14,6 +14,9 @@ namespace dmusic_test {
 
 namespace hooks = platform::dmusic_testing;
 
+// How long a test waits for a performance's start: far more than it takes on a loaded machine.
+inline constexpr double kStartSeconds = 30;
+
 // Performances render only when asked, so each test decides how much music has played.
 // The checks run in the destructor, after the test's own members have let go.
 class CapturedMusicTest : public ::testing::Test {
@@ -39,7 +42,7 @@ class DirectMusicTest : public CapturedMusicTest {
     DirectMusicTest() { EXPECT_EQ(CoInitialize(nullptr), S_OK); }
 
     static ComPtr<IDirectMusicPerformance> MakePerformance();
-    // Made, initialised and given its default port.
+    // Made, initialised, given its default port and started.
     static ComPtr<IDirectMusicPerformance> ReadyPerformance();
     static ComPtr<IDirectMusicLoader> MakeLoader();
     static ComPtr<IDirectMusicSegment> LoadFromMemory(IDirectMusicLoader* loader, const midi_bytes::Bytes& bytes);

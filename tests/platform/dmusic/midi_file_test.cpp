@@ -55,9 +55,11 @@ TEST(StandardMidiFile, ReadsTimesAndMessages)
          File(0, 0xE301, {{{30, NoteOn(0, 60, 1)}}}),
          {At(1'001'000, NoteOn(0, 60, 1))},
          1'001'000},
-        {"system exclusive and text meta events are skipped",
+        {"text meta events, split system exclusive and escapes are skipped",
          File(0, 480,
-              {{{0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}},
+              {{{0, {0xF0, 0x03, 0x43, 0x10, 0x4C}},
+                {0, {0xF7, 0x02, 0x00, 0xF7}},
+                {0, {0xF7, 0x01, 0xF8}},
                 {0, {0xFF, 0x03, 0x04, 'T', 'u', 'n', 'e'}},
                 {480, NoteOn(0, 60, 100)}}}),
          {At(500'000, NoteOn(0, 60, 100))},
@@ -88,6 +90,26 @@ TEST(StandardMidiFile, ReadsTimesAndMessages)
         EXPECT_EQ(song->events, c.events);
         EXPECT_EQ(song->lengthUs, c.lengthUs);
     }
+}
+
+TEST(StandardMidiFile, KeepsWholeSystemExclusiveMessagesInPlace)
+{
+    const Bytes gmOn = {0x7E, 0x7F, 0x09, 0x01};
+    const Bytes drumPart = {0x41, 0x10, 0x42, 0x12, 0x40, 0x13, 0x15, 0x01, 0x17};
+    auto message = [](const Bytes& body) {
+        return Join({{0xF0}, VarLen(std::uint32_t(body.size() + 1)), body, {0xF7}});
+    };
+    auto song = ReadStandardMidiFile(
+        File(1, 480, {{{0, message(gmOn)}, {480, NoteOn(0, 60, 100)}}, {{240, message(drumPart)}, {0, {0xC2, 0x10}}}}));
+    ASSERT_TRUE(song.has_value());
+    ASSERT_EQ(song->sysEx.size(), 2u);
+    EXPECT_EQ(song->sysEx[0], gmOn) << "the body, without F0 and F7";
+    EXPECT_EQ(song->sysEx[1], drumPart);
+    MidiEvent first = At(0, {0xF0}), second = At(250'000, {0xF0});
+    second.sysEx = 1;
+    EXPECT_EQ(song->events,
+              (std::vector<MidiEvent>{first, second, At(250'000, {0xC2, 0x10}), At(500'000, NoteOn(0, 60, 100))}))
+        << "in time order, with the program change after the switch it follows";
 }
 
 TEST(StandardMidiFile, RefusesBrokenFiles)

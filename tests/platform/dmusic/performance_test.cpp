@@ -13,7 +13,7 @@ using midi_bytes::ShortTune;
 
 class PerformanceInit : public DirectMusicTest {};
 
-TEST_F(PerformanceInit, FailsWithoutSoundFontOrOutput)
+TEST_F(PerformanceInit, FailsAtOnceWithoutSoundFont)
 {
     midi_bytes::ScratchFolder folder;
     midi_bytes::WriteFile(folder.Path() / "broken.sf2", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 's', 'f', 'b', 'k'});
@@ -26,12 +26,6 @@ TEST_F(PerformanceInit, FailsWithoutSoundFontOrOutput)
         {"no soundfont", [] { hooks::SetSoundFont(""); }, DMUS_E_NO_SOUNDFONT},
         {"soundfont missing", [&] { hooks::SetSoundFont((folder.Path() / "none.sf2").string()); }, DMUS_E_NO_SOUNDFONT},
         {"not a soundfont", [&] { hooks::SetSoundFont((folder.Path() / "broken.sf2").string()); }, DMUS_E_NO_SOUNDFONT},
-        {"no audio device",
-         [] {
-             hooks::SetCaptureOutput(false);
-             hooks::SetAudioOutputUnavailable(true);
-         },
-         DMUS_E_DRIVER_FAILED},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -45,6 +39,20 @@ TEST_F(PerformanceInit, FailsWithoutSoundFontOrOutput)
         EXPECT_FALSE(hooks::StatusOf(performance.Get()).initialised);
         EXPECT_EQ(performance->AddPort(nullptr), DMUS_E_NOT_INIT);
     }
+}
+
+// The output is opened by the start, after Init has answered: the performance stays silent.
+TEST_F(PerformanceInit, WithoutAnAudioDeviceTheStartFailsAndPlayingAnswersWhy)
+{
+    hooks::SetCaptureOutput(false);
+    hooks::SetAudioOutputUnavailable(true);
+    ComPtr<IDirectMusicPerformance> performance = MakePerformance();
+    ASSERT_EQ(performance->Init(nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(performance->AddPort(nullptr), S_OK);
+    ComPtr<IDirectMusicSegment> tune = PlayableSegment(performance.Get(), ShortTune());
+    ASSERT_EQ(hooks::WaitForStart(performance.Get(), kStartSeconds), hooks::StartState::Failed);
+    EXPECT_EQ(performance->PlaySegment(tune.Get(), 0, 0, nullptr), DMUS_E_DRIVER_FAILED);
+    EXPECT_EQ(performance->CloseDown(), S_OK);
 }
 
 TEST_F(PerformanceInit, MakesItsDirectMusicObjectOnlyWhenGivenNone)

@@ -28,6 +28,8 @@ TEST(BinaryFile, ReadsInOrderAndRaisesAtTheEnd)
         else
             ASSERT_TRUE(file.Open(path.string()));
         EXPECT_EQ(file.Size(), 6u);
+        const std::string expectedName = fromMemory ? std::string() : path.string();
+        EXPECT_EQ(file.Path(), expectedName);
         EXPECT_EQ(file.ReadValue<std::uint16_t>(), 0x4241);
         std::array<char, 3> three{};
         file.Read(three.data(), 3);
@@ -39,9 +41,12 @@ TEST(BinaryFile, ReadsInOrderAndRaisesAtTheEnd)
         } catch (const EInOutError& e) {
             EXPECT_STREQ(e.what(), "Read beyond end of file");
             EXPECT_EQ(e.ErrorCode, 100);
+            EXPECT_EQ(e.FileName, expectedName) << "the error names the file, the text stays the runtime's";
         }
         EXPECT_EQ(rest[0], 'F') << "what there was is read first";
         EXPECT_EQ(file.Remaining(), 0u);
+        file.Close();
+        EXPECT_EQ(file.Path(), "") << "a closed file names nothing";
     }
     std::filesystem::remove(path);
 }

@@ -1,0 +1,94 @@
+// The command line: each option, their combinations and the lines that are refused.
+#include "app/ProgramOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TParsedOptions Parse(std::vector<std::string> words)
+{
+    words.insert(words.begin(), "OrvoNew");
+    std::vector<char*> argv;
+    for (std::string& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return ParseProgramOptions(int(words.size()), argv.data());
+}
+
+} // namespace
+
+TEST(ProgramOptions, ReadsEachOptionAndTheirCombinations)
+{
+    struct Case {
+        std::vector<std::string> words;
+        TOptionsOutcome outcome;
+        bool waitVSync;
+        int frameLimit;
+        bool stats;
+    };
+    const Case cases[] = {
+        {{}, TOptionsOutcome::Run, true, 0, false},
+        {{"--no-vsync"}, TOptionsOutcome::Run, false, 0, false},
+        {{"--frames", "600"}, TOptionsOutcome::Run, true, 600, false},
+        {{"--frames=1"}, TOptionsOutcome::Run, true, 1, false},
+        {{"--stats"}, TOptionsOutcome::Run, true, 0, true},
+        {{"--frames", "600", "--stats", "--no-vsync"}, TOptionsOutcome::Run, false, 600, true},
+        {{"--stats", "--frames", "5", "--frames", "7"}, TOptionsOutcome::Run, true, 7, true},
+        {{"-h"}, TOptionsOutcome::Help, true, 0, false},
+        {{"--help"}, TOptionsOutcome::Help, true, 0, false},
+        {{"--no-vsync", "--help"}, TOptionsOutcome::Help, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& w : c.words)
+            line += w + " ";
+        SCOPED_TRACE(line);
+        const TParsedOptions parsed = Parse(c.words);
+        EXPECT_EQ(parsed.Outcome, c.outcome) << parsed.Problem;
+        EXPECT_EQ(parsed.Options.WaitVSync, c.waitVSync);
+        EXPECT_EQ(parsed.Options.FrameLimit, c.frameLimit);
+        EXPECT_EQ(parsed.Options.Stats, c.stats);
+    }
+}
+
+TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string named; // a part of the problem text
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames"},
+        {{"--frames", "0"}, "'0'"},
+        {{"--frames", "-3"}, "'-3'"},
+        {{"--frames", "12x"}, "'12x'"},
+        {{"--frames", ""}, "''"},
+        {{"--frames", "99999999999"}, "'99999999999'"},
+        {{"--vsync"}, "--vsync"},
+        {{"-x"}, "-x"},
+        {{"--stats=yes"}, "--stats=yes"},
+        {{"town"}, "'town'"},
+        {{"--stats", "--", "town"}, "'town'"},
+        {{"--help", "--bogus"}, "--bogus"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& w : c.words)
+            line += w + " ";
+        SCOPED_TRACE(line);
+        const TParsedOptions parsed = Parse(c.words);
+        EXPECT_EQ(parsed.Outcome, TOptionsOutcome::Bad);
+        EXPECT_NE(parsed.Problem.find(c.named), std::string::npos) << parsed.Problem;
+    }
+}
+
+TEST(ProgramOptions, UsageNamesEveryOption)
+{
+    const std::string usage = ProgramUsage();
+    for (const char* option : {"--no-vsync", "--frames N", "--stats", "-h, --help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    EXPECT_EQ(usage.back(), '\n');
+}

@@ -1,0 +1,150 @@
+// The presets a tune keeps resident: what its program changes, bank selects, drum channel and
+// GS drum parts select, checked against the channels of a synthesiser playing it.
+#include "platform/dmusic/dmusic_test_support.h"
+
+#include <filesystem>
+#include <set>
+
+namespace dmusic_test {
+namespace {
+
+using midi_bytes::Bytes;
+using midi_bytes::Event;
+using midi_bytes::File;
+using midi_bytes::NoteOff;
+using midi_bytes::NoteOn;
+using Presets = std::set<hooks::Preset>;
+
+// The package's own file, whatever the system chose as its default set: the expectations
+// below name presets of this font.
+const char* const kFluidR3 = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+
+Bytes Program(int channel, int program)
+{
+    return {std::uint8_t(0xC0 | channel), std::uint8_t(program)};
+}
+Bytes Bank(int channel, int bank)
+{
+    return {std::uint8_t(0xB0 | channel), 0x00, std::uint8_t(bank)};
+}
+// GS "use for rhythm part": the channel plays drum kits (on) or instruments (off).
+Bytes DrumPart(int channel, bool on)
+{
+    int part = channel == 9 ? 0 : channel < 9 ? channel + 1 : channel;
+    Bytes address = {0x40, std::uint8_t(0x10 | part), 0x15, std::uint8_t(on ? 1 : 0)};
+    int sum = 0;
+    for (std::uint8_t b : address)
+        sum += b;
+    Bytes body = {0x41, 0x10, 0x42, 0x12};
+    body.insert(body.end(), address.begin(), address.end());
+    body.push_back(std::uint8_t((128 - sum % 128) % 128));
+    body.push_back(0xF7);
+    Bytes message = {0xF0, std::uint8_t(body.size())};
+    message.insert(message.end(), body.begin(), body.end());
+    return message;
+}
+
+// One track: each selection (or none, for an empty one) is followed by a note, a quarter (half a second) apart.
+Bytes Song(const std::vector<Bytes>& selections, int channel)
+{
+    std::vector<Event> track;
+    for (const Bytes& selection : selections) {
+        if (!selection.empty())
+            track.push_back({0, selection});
+        track.push_back({0, NoteOn(channel, 60, 90)});
+        track.push_back({480, NoteOff(channel, 60)});
+    }
+    return File(0, 480, {track});
+}
+
+const Presets kReset = {{0, 0}, {128, 0}}; // piano everywhere, the standard kit on channel 10
+
+Presets With(Presets base, const Presets& more)
+{
+    base.insert(more.begin(), more.end());
+    return base;
+}
+
+class ResidentPresets : public DirectMusicTest {
+  protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::is_regular_file(kFluidR3))
+            GTEST_SKIP() << "needs the General MIDI soundfont of fluid-soundfont-gm";
+        hooks::SetSoundFont(kFluidR3);
+    }
+};
+
+TEST_F(ResidentPresets, ATuneSelectsWhatItsChannelsResolveTo)
+{
+    struct Case {
+        const char* name;
+        Bytes song;
+        Presets expected;
+    };
+    const Case cases[] = {
+        {"no program change: the reset's presets", Song({{}}, 0), kReset},
+        {"program changes mid-song", Song({Program(0, 48), Program(0, 33), Program(0, 73)}, 0),
+         With(kReset, {{0, 48}, {0, 33}, {0, 73}})},
+        {"a bank select, and a bank the font lacks falls back to bank 0",
+         Song({Bank(1, 8), Program(1, 4), Bank(1, 99), Program(1, 5)}, 1), With(kReset, {{8, 4}, {0, 5}})},
+        {"the drum channel's kits, a missing one falls back to the standard kit",
+         Song({Program(9, 25), Program(9, 99)}, 9), With(kReset, {{128, 25}})},
+        {"a GS drum part switch turns a channel to kits", Song({DrumPart(2, true), Program(2, 16)}, 2),
+         With(kReset, {{128, 16}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(hooks::PresetsSelectedBy(kFluidR3, c.song), c.expected);
+    }
+}
+
+// Played on a real synthesiser, every preset a channel holds at any point is resident, and
+// nothing else is.
+TEST_F(ResidentPresets, EveryPresetAChannelHoldsWhilePlayingIsResident)
+{
+    std::vector<Event> melody, bass, drums;
+    for (int program : {40, 41, 42})
+        melody.insert(melody.end(), {{0, Program(0, program)}, {0, NoteOn(0, 67, 90)}, {480, NoteOff(0, 67)}});
+    bass.insert(bass.end(), {{0, Bank(1, 8)}, {0, Program(1, 38)}, {0, NoteOn(1, 40, 90)}, {720, NoteOff(1, 40)}});
+    bass.insert(bass.end(), {{0, DrumPart(1, true)}, {0, NoteOn(1, 36, 90)}, {720, NoteOff(1, 36)}});
+    drums.insert(drums.end(), {{240, Program(9, 16)}, {0, NoteOn(9, 38, 90)}, {960, NoteOff(9, 38)}});
+    const Bytes song = File(1, 480, {melody, bass, drums});
+
+    ComPtr<IDirectMusicPerformance> performance = ReadyPerformance();
+    ComPtr<IDirectMusicSegment> tune = PlayableSegment(performance.Get(), song);
+    ASSERT_TRUE(tune);
+    const Presets resident = hooks::ResidentPresets(performance.Get());
+    EXPECT_EQ(resident, hooks::PresetsSelectedBy(kFluidR3, song));
+
+    ASSERT_EQ(performance->PlaySegment(tune.Get(), 0, 0, nullptr), S_OK);
+    Presets held;
+    auto look = [&] {
+        for (int channel = 0; channel < 16; ++channel)
+            held.insert(hooks::ChannelPreset(performance.Get(), channel));
+    };
+    look();
+    // 10 ms at a time; every selection lasts a quarter of a second or more.
+    while (hooks::StatusOf(performance.Get()).playing) {
+        hooks::RenderCaptured(performance.Get(), hooks::SampleRate() / 100);
+        look();
+    }
+    EXPECT_EQ(held, resident);
+    EXPECT_TRUE(held.contains({8, 38}) && held.contains({128, 16})) << "the bank select and the drum channel's kit";
+    EXPECT_EQ(hooks::ResidentPresets(performance.Get()), resident) << "pinned presets stay when no channel holds them";
+}
+
+TEST_F(ResidentPresets, APresetStaysUntilNoDownloadedSegmentSelectsIt)
+{
+    ComPtr<IDirectMusicPerformance> performance = ReadyPerformance();
+    ComPtr<IDirectMusicSegment> strings = PlayableSegment(performance.Get(), Song({Program(0, 48)}, 0));
+    ComPtr<IDirectMusicSegment> both = PlayableSegment(performance.Get(), Song({Program(0, 48), Program(0, 33)}, 0));
+    EXPECT_EQ(hooks::ResidentPresets(performance.Get()), With(kReset, {{0, 48}, {0, 33}}));
+    ASSERT_EQ(both->SetParam(GUID_Unload, 0xFFFFFFFF, 0, 0, performance.Get()), S_OK);
+    EXPECT_EQ(hooks::ResidentPresets(performance.Get()), With(kReset, {{0, 48}}));
+    ASSERT_EQ(strings->SetParam(GUID_Unload, 0xFFFFFFFF, 0, 0, performance.Get()), S_OK);
+    EXPECT_TRUE(hooks::ResidentPresets(performance.Get()).empty());
+}
+
+} // namespace
+} // namespace dmusic_test
