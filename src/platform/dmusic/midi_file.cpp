@@ -122,7 +122,10 @@ bool ReadTrack(ByteReader track, TrackContent& out)
 }
 
 // Ticks to microseconds: piecewise linear, one piece per tempo (a single piece for SMPTE
-// timing, which ignores tempo). Each piece runs at `num` / `den` microseconds per tick.
+// timing, which ignores tempo). Each piece runs at `num` / `den` microseconds per tick. A
+// piece starts at an exact time, kept in microseconds times `den` (every piece of a tempo map
+// shares the one division), so a time is rounded once, however many tempo changes lie before
+// it.
 class TickClock {
   public:
     static std::optional<TickClock> Make(std::uint16_t division, std::vector<TempoChange> tempos)
@@ -136,21 +139,23 @@ class TickClock {
             // 29 stands for 30 frames per 1.001 seconds (drop-frame).
             std::uint64_t frameNum = fps == 29 ? 30'000 : std::uint64_t(fps);
             std::uint64_t frameDen = fps == 29 ? 1001 : 1;
-            clock.pieces_.push_back({0, 0, 1'000'000 * frameDen, frameNum * ticksPerFrame});
+            clock.den_ = frameNum * ticksPerFrame;
+            clock.pieces_.push_back({0, 0, 1'000'000 * frameDen});
             return clock;
         }
         if (division == 0)
             return std::nullopt;
-        clock.pieces_.push_back({0, 0, kDefaultTempo, division});
+        clock.den_ = division;
+        clock.pieces_.push_back({0, 0, kDefaultTempo});
         std::stable_sort(tempos.begin(), tempos.end(),
                          [](const TempoChange& a, const TempoChange& b) { return a.tick < b.tick; });
         for (const TempoChange& change : tempos) {
-            std::optional<std::int64_t> at = clock.ToUs(change.tick);
+            std::optional<Exact> at = clock.ExactAt(change.tick);
             if (!at)
                 return std::nullopt;
             if (clock.pieces_.back().tick == change.tick)
                 clock.pieces_.pop_back(); // the later of two changes at one tick holds
-            clock.pieces_.push_back({change.tick, *at, change.usPerQuarter, division});
+            clock.pieces_.push_back({change.tick, *at, change.usPerQuarter});
         }
         return clock;
     }
@@ -158,26 +163,34 @@ class TickClock {
     // Empty when the time is beyond the longest tune accepted.
     std::optional<std::int64_t> ToUs(std::uint64_t tick) const
     {
-        auto after = std::upper_bound(pieces_.begin(), pieces_.end(), tick,
-                                      [](std::uint64_t t, const Piece& p) { return t < p.tick; });
-        const Piece& piece = *std::prev(after);
-        std::uint64_t scaled = 0;
-        if (__builtin_mul_overflow(tick - piece.tick, piece.num, &scaled))
+        std::optional<Exact> exact = ExactAt(tick);
+        if (!exact)
             return std::nullopt;
-        std::uint64_t sincePiece = scaled / piece.den;
-        if (sincePiece > std::uint64_t(kMaxSongLengthUs - piece.us))
-            return std::nullopt;
-        return piece.us + std::int64_t(sincePiece);
+        return std::int64_t(*exact / den_);
     }
 
   private:
+    // Microseconds times den_: at most a day's worth times 2^31, well inside 128 bits.
+    using Exact = unsigned __int128;
+
+    std::optional<Exact> ExactAt(std::uint64_t tick) const
+    {
+        auto after = std::upper_bound(pieces_.begin(), pieces_.end(), tick,
+                                      [](std::uint64_t t, const Piece& p) { return t < p.tick; });
+        const Piece& piece = *std::prev(after);
+        const Exact exact = piece.exact + Exact(tick - piece.tick) * piece.num;
+        if (exact / den_ > Exact(kMaxSongLengthUs))
+            return std::nullopt;
+        return exact;
+    }
+
     struct Piece {
         std::uint64_t tick;
-        std::int64_t us;
+        Exact exact;
         std::uint64_t num;
-        std::uint64_t den;
     };
     std::vector<Piece> pieces_;
+    std::uint64_t den_ = 1;
 };
 
 } // namespace

@@ -92,6 +92,34 @@ TEST(StandardMidiFile, ReadsTimesAndMessages)
     }
 }
 
+TEST(StandardMidiFile, TimeStaysExactOverManyTempoChanges)
+{
+    // Three ticks a quarter at 120 bpm: a tick is 166 666 2/3 microseconds, so a clock that
+    // rounded at every change would lose two thirds of a microsecond each time.
+    struct Case {
+        const char* name;
+        std::uint32_t tempo;
+        int changes;
+        std::int64_t noteUs;
+    };
+    const Case cases[] = {
+        {"750 changes to the same tempo", 500'000, 750, 125'000'000},
+        {"10 000 changes", 500'000, 10'000, 1'666'666'666},
+        {"a tempo of one microsecond a quarter", 1, 999, 333},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Event> conductor;
+        for (int i = 0; i < c.changes; ++i)
+            conductor.push_back({i == 0 ? 0u : 1u, TempoEvent(c.tempo)});
+        const auto song =
+            ReadStandardMidiFile(File(1, 3, {conductor, {{std::uint32_t(c.changes - 1) + 1, NoteOn(0, 60, 100)}}}));
+        ASSERT_TRUE(song);
+        ASSERT_EQ(song->events.size(), 1u);
+        EXPECT_EQ(song->events[0].timeUs, c.noteUs);
+    }
+}
+
 TEST(StandardMidiFile, KeepsWholeSystemExclusiveMessagesInPlace)
 {
     const Bytes gmOn = {0x7E, 0x7F, 0x09, 0x01};
