@@ -16,6 +16,7 @@ void SongPlayer::Start(std::shared_ptr<const MidiSong> song)
     nextEvent_ = 0;
     frame_ = 0;
     peak_ = 0;
+    limiter_.Reset();
 }
 
 void SongPlayer::Stop()
@@ -72,6 +73,7 @@ void SongPlayer::Render(float* samples, int frames)
         if (playing_)
             frame_ += chunk;
     }
+    limiter_.Process(samples, frames, Synthesizer::kChannels);
     renderedFrames_ += std::uint64_t(frames);
     for (int i = 0; i < frames * Synthesizer::kChannels; ++i)
         peak_ = std::max(peak_, std::fabs(samples[i]));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/dmusic/midi_file.h"
+#include "platform/dmusic/peak_limiter.h"
 #include "platform/dmusic/synthesizer.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace platform::dmusic {
 // them apart (a render of one audio buffer holds it for well under a millisecond).
 class SongPlayer {
   public:
-    explicit SongPlayer(Synthesizer& synthesizer) : synthesizer_(synthesizer) {}
+    explicit SongPlayer(Synthesizer& synthesizer) : synthesizer_(synthesizer), limiter_(synthesizer.SampleRate()) {}
 
     // From the beginning, replacing whatever played.
     void Start(std::shared_ptr<const MidiSong> song);
@@ -31,7 +32,7 @@ class SongPlayer {
         const MidiSong* song = nullptr; // the last tune started, until Stop
         std::int64_t frame = 0;         // position in it
         std::uint64_t renderedFrames = 0;
-        float peak = 0; // the loudest sample rendered since the last Start
+        float peak = 0; // the loudest sample rendered since the last Start, after the limiter
     };
     Status CurrentStatus() const;
 
@@ -41,6 +42,8 @@ class SongPlayer {
     void StopLocked();
 
     Synthesizer& synthesizer_;
+    // Dense songs at the synthesiser's gain would clip; the title tune never reaches it.
+    PeakLimiter limiter_;
     mutable std::mutex mutex_;
     std::shared_ptr<const MidiSong> song_;
     bool playing_ = false;
