@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in build-bench/) and prints every OrvoNew/SDL pair with
-# the speed ratio: SDL's time divided by ours, above 1 when ours is faster.
+# the speed ratio: SDL's time divided by ours, above 1 when ours is faster; then the real
+# program's start-up time and peak memory.
 set -euo pipefail
 cd "$(dirname "$0")"
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVO_TESTS=OFF -DORVO_APP=OFF >/dev/null
-cmake --build build-bench --target orvo_bench >/dev/null
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVO_TESTS=OFF -DORVO_APP=ON >/dev/null
+cmake --build build-bench --target orvo_bench OrvoNew >/dev/null
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build-bench/bench/orvo_bench \
@@ -50,4 +51,29 @@ for name in sorted(times):
     # Whole frames are told in frames per second.
     show_one = frames if work == "BM_WholeFrame" else show
     print(f"{words(work)}: OrvoNew {show_one(ours)} vs SDL {show_one(theirs)} = {seconds(theirs) / seconds(ours):.2f}x")
+PY
+
+# The real program under the dummy drivers, as a player's machine starts it (warm caches):
+# the first frame's time after the process start, and the peak resident memory at the end of
+# 300 unpaced frames. The program prints its first frame on the monotonic clock; the clock is
+# read here just before the start.
+python3 - build-bench <<'PY'
+import re, statistics, subprocess, sys, time, os
+
+folder = sys.argv[1]
+env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+starts, peaks = [], []
+for _ in range(int(os.environ.get("BENCH_STARTS", "5"))):
+    started = time.clock_gettime(time.CLOCK_MONOTONIC) * 1000
+    out = subprocess.run(["./OrvoNew", "--frames", "300", "--no-vsync", "--stats"], cwd=folder, env=env,
+                         capture_output=True, text=True, check=True).stdout
+    m = re.search(r"first frame at ([0-9.]+) ms on the monotonic clock.*peak ([0-9.]+) MB", out)
+    if not m:
+        sys.exit("no stats line from OrvoNew: " + out)
+    starts.append(float(m.group(1)) - started)
+    peaks.append(float(m.group(2)))
+print(f"start-up: first frame {statistics.median(starts):.0f} ms after the process start "
+      f"(median of {len(starts)}; target 150 ms)")
+print(f"memory: peak resident {statistics.median(peaks):.1f} MB at the 300th frame "
+      f"(median of {len(peaks)}; target below 64 MB)")
 PY
