@@ -18,10 +18,22 @@ HBITMAP LoadBitmapFile(const std::string& path, int dx, int dy)
         LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, dx, dy, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }
 
+// The bitmap is a copy of its own: the resource's bytes are not needed again until the
+// surface is lost, so their pages go back to the system.
+void ReleaseResourceBytes(const std::string& name)
+{
+    HMODULE module = GetModuleHandleA(nullptr);
+    if (HRSRC resource = FindResourceA(module, name.c_str(), RT_BITMAP))
+        FreeResource(LoadResource(module, resource));
+}
+
 HBITMAP LoadBitmapResource(const std::string& name, int dx, int dy)
 {
-    return static_cast<HBITMAP>(
+    auto* bitmap = static_cast<HBITMAP>(
         LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, dx, dy, LR_CREATEDIBSECTION));
+    if (bitmap)
+        ReleaseResourceBytes(name);
+    return bitmap;
 }
 
 // The number of colour-table entries a header announces, at most 256.

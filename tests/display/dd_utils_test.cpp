@@ -4,10 +4,12 @@
 #include "platform/win/resources.h"
 #include "platform/win/sysutils.h"
 #include "support/bmp_bytes.h"
+#include "support/page_presence.h"
 #include "support/surface_probe.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +120,37 @@ TEST_F(DDUtilsTest, TheResourceIsScaledToTheWantedSize)
     EXPECT_EQ(desc.dwHeight, 30u);
     EXPECT_TRUE(desc.ddsCaps.dwCaps & DDSCAPS_SYSTEMMEMORY);
     EXPECT_EQ(probe::Rgb(surface.Get(), 39, 29) & 0xF8F8F8, 0xF80000u);
+}
+
+// A sheet built into the program gives its bytes' pages back once it is in a surface, and
+// a reload after a loss (the bytes read in again) gives the same pixels.
+TEST_F(DDUtilsTest, BuiltInSheetBytesAreGivenBackAndReloadTheSame)
+{
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC resource = FindResourceA(module, "PAROLA1", RT_BITMAP);
+    ASSERT_NE(resource, nullptr);
+    const auto* bytes = static_cast<const std::uint8_t*>(LockResource(LoadResource(module, resource)));
+    const std::uint8_t* middle = bytes + SizeofResource(module, resource) / 2;
+    ComPtr<IDirectDrawSurface7> surface;
+    LoadBitmapSurface(directDraw.Get(), "PAROLA1", 640, 480, true, surface);
+    ASSERT_TRUE(surface);
+    EXPECT_FALSE(test_support::PagePresent(middle));
+    auto pixels = [&] {
+        DDSURFACEDESC2 desc{};
+        desc.dwSize = sizeof(desc);
+        EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+        const auto* rows = static_cast<const std::uint8_t*>(desc.lpSurface);
+        std::vector<std::uint8_t> copy(rows, rows + std::size_t(desc.lPitch) * desc.dwHeight);
+        surface->Unlock(nullptr);
+        return copy;
+    };
+    const std::vector<std::uint8_t> loaded = pixels();
+    ASSERT_NE(std::count(loaded.begin(), loaded.end(), 0), std::ptrdiff_t(loaded.size())) << "a blank sheet";
+    DDBLTFX fill{};
+    fill.dwSize = sizeof(fill);
+    ASSERT_EQ(surface->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fill), DD_OK);
+    ReloadBitmapSurface(surface.Get(), "PAROLA1");
+    EXPECT_TRUE(pixels() == loaded);
 }
 
 TEST_F(DDUtilsTest, ALooseFileWinsAtFirstLoadButNotAtReload)

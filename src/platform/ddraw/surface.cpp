@@ -18,7 +18,7 @@ void PixelStore::Allocate(int w, int h, int bytesPerPixel)
     width = w;
     height = h;
     pitch = (std::ptrdiff_t(w) * bytesPerPixel + 15) & ~std::ptrdiff_t(15);
-    bytes.assign(std::size_t(pitch) * std::size_t(h), 0);
+    bytes = PixelMemory(std::size_t(pitch) * std::size_t(h));
 }
 
 Surface* Surface::From(IDirectDrawSurface7* surface)
@@ -72,12 +72,8 @@ HRESULT Surface::QueryInterface(REFIID riid, void** object)
 
 PixelView Surface::Pixels() const
 {
-    return {const_cast<std::uint8_t*>(store_.bytes.data()),
-            store_.width,
-            store_.height,
-            store_.pitch,
-            layout_,
-            palette_ ? palette_->Rgb() : nullptr};
+    return {store_.bytes.data(), store_.width, store_.height,
+            store_.pitch,        layout_,      palette_ ? palette_->Rgb() : nullptr};
 }
 
 bool Surface::CanBeLost() const
@@ -361,7 +357,7 @@ HRESULT Surface::Restore()
         if (!s->lost_)
             continue;
         s->lost_ = false;
-        std::fill(s->store_.bytes.begin(), s->store_.bytes.end(), ddraw_testing::kRestoredFill);
+        std::fill_n(s->store_.bytes.data(), s->store_.bytes.size(), ddraw_testing::kRestoredFill);
         s->ContentsChanged();
     }
     return DD_OK;

@@ -7,6 +7,7 @@
 #include "platform/ddraw/device_state.h"
 #include "platform/ddraw/key_runs.h"
 #include "platform/ddraw/palette.h"
+#include "platform/ddraw/pixel_memory.h"
 
 #include <memory>
 #include <optional>
@@ -31,9 +32,9 @@ struct SurfaceParams {
     std::optional<std::uint32_t> key;
 };
 
-// Pixel memory with rows padded to 16 bytes.
+// Pixel memory with rows padded to 16 bytes, zero when allocated.
 struct PixelStore {
-    std::vector<std::uint8_t> bytes;
+    PixelMemory bytes;
     int width = 0;
     int height = 0;
     std::ptrdiff_t pitch = 0;

@@ -17,6 +17,11 @@ struct PatternCloser {
 };
 using PatternPtr = std::unique_ptr<FcPattern, PatternCloser>;
 
+struct ConfigCloser {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+using ConfigPtr = std::unique_ptr<FcConfig, ConfigCloser>;
+
 struct SurfaceCloser {
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
@@ -42,18 +47,12 @@ class FontLibrary {
     {
         if (TTF_WasInit() == 0 && TTF_Init() != 0)
             throw Exception(std::string("Cannot start the font renderer: ") + TTF_GetError());
-        // Our own configuration rather than fontconfig's global one, so that it is freed.
-        config_ = FcInitLoadConfigAndFonts();
     }
     ~FontLibrary()
     {
         faces_.clear();
         TTF_Quit();
-        if (config_)
-            FcConfigDestroy(config_);
     }
-
-    FcConfig* Config() const { return config_; }
 
     FontFace& Face(const TFont& font)
     {
@@ -80,7 +79,6 @@ class FontLibrary {
   private:
     std::map<std::string, std::string> files_;
     std::map<std::tuple<std::string, int, TFontStyles>, std::unique_ptr<FontFace>> faces_;
-    FcConfig* config_ = nullptr;
     FontFace* last_ = nullptr;
     std::string lastName_;
     int lastSize_ = 0;
@@ -153,12 +151,17 @@ std::string FindFontFile(const std::string& name)
     PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str())));
     if (!pattern)
         throw Exception("Cannot look up font '" + name + "'");
+    // Our own configuration rather than fontconfig's global one, kept only for the lookup:
+    // its parsed rules and font lists are a few hundred kilobytes, and a name is looked up
+    // once a run (the faces keep the answer).
+    ConfigPtr config(FcInitLoadConfigAndFonts());
+    if (!config)
+        throw Exception("Cannot look up font '" + name + "': no font configuration");
     // The regular face only: bold and italic are drawn by SDL_ttf from it.
-    FcConfig* config = Library().Config();
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
+    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
     FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(config, pattern.get(), &result));
+    PatternPtr match(FcFontMatch(config.get(), pattern.get(), &result));
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch || !file)
         throw Exception("No font file found for '" + name + "'");

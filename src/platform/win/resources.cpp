@@ -1,7 +1,10 @@
 // The program's embedded resources: a registry of generated tables, searched by name.
 #include "platform/win/resources.h"
 
+#include <link.h>
 #include <strings.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <deque>
@@ -30,6 +33,35 @@ bool SameType(const char* a, const char* b)
     if (ia < 0x10000 || ib < 0x10000)
         return ia == ib;
     return strcasecmp(a, b) == 0;
+}
+
+// True when [begin, end) lies in a loaded segment that is never writable: the image of a
+// file, whose pages can be dropped and read again unchanged. (Relocated read-only data is
+// written once at start and is part of a writable segment, so it does not count.)
+bool InReadOnlyImage(std::uintptr_t begin, std::uintptr_t end)
+{
+    struct Range {
+        std::uintptr_t begin, end;
+        bool found;
+    } range{begin, end, false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* r = static_cast<Range*>(data);
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W))
+                    continue;
+                const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                // Only the part backed by the file: the rest of a segment is zero pages.
+                if (r->begin >= start && r->end <= start + segment.p_filesz) {
+                    r->found = true;
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &range);
+    return range.found;
 }
 
 } // namespace
@@ -79,4 +111,22 @@ const void* LockResource(HGLOBAL data)
 DWORD SizeofResource(HMODULE module, HRSRC resource)
 {
     return module == &gExecutable && resource ? DWORD(resource->entry.size) : 0;
+}
+
+BOOL FreeResource(HGLOBAL data)
+{
+    if (!data || !data->entry.data || data->entry.size == 0)
+        return FALSE;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data->entry.data);
+    const std::uintptr_t end = begin + data->entry.size;
+    if (!InReadOnlyImage(begin, end))
+        return FALSE;
+    // Whole pages inside the resource only: the pages at its ends may hold other data
+    // that is still in use, and dropping them would only cost a read again.
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t last = end & ~(page - 1);
+    if (last <= first)
+        return FALSE;
+    return madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0 ? TRUE : FALSE;
 }

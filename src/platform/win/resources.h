@@ -33,3 +33,9 @@ HRSRC FindResourceA(HMODULE module, const char* name, const char* type);
 HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 const void* LockResource(HGLOBAL data);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
+// Says the caller is done with the bytes for now. Bytes that lie in the executable's
+// read-only image give their memory pages back (the pages inside the resource only); a
+// later LockResource reads the same bytes, brought in again from the file. Other bytes
+// (a table registered from the heap) are left as they are. Answers whether pages were
+// given back.
+BOOL FreeResource(HGLOBAL data);

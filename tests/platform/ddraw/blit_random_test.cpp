@@ -108,8 +108,9 @@ TEST_P(RandomBlits, BltFastMatchesReference)
 }
 
 // Tiles come from a few rectangles again and again, whose runs are kept per rectangle:
-// a change of the pixels or of the key must still be seen, runs longer than one table
-// entry must come out whole, and past the most rectangles kept the lists start afresh.
+// a change of the pixels or of the key must still be seen, runs longer than the 64 pixels
+// read at a time must come out whole, and past the most rectangles kept the lists start
+// afresh.
 TEST_P(RandomBlits, RepeatedRectanglesFollowChanges)
 {
     const PixelLayout layout = Layout().layout;
