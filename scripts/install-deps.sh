@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config python3
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core
   libfluidsynth-dev fluid-soundfont-gm sox zlib1g-dev
+  libcli11-dev libpng-dev libimagequant-dev libpugixml-dev nlohmann-json3-dev libzstd-dev tiled
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb openbox xdotool imagemagick x11-utils

@@ -1,0 +1,73 @@
+// The pictures the tools read and write: true colour with alpha, and 8-bit with a colour
+// table, as PNG (through libpng) and as Windows bitmaps (the one BMP writer of the project).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvo_image {
+
+// Reading or writing failed; the message names the file and what is wrong.
+class ImageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Rgba {
+    std::uint8_t r = 0, g = 0, b = 0, a = 255;
+    friend bool operator==(const Rgba&, const Rgba&) = default;
+};
+
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba> pixels; // rows top first
+
+    RgbaImage() = default;
+    RgbaImage(int w, int h, Rgba fill = {}) : width(w), height(h), pixels(std::size_t(w) * std::size_t(h), fill) {}
+    Rgba& At(int x, int y) { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    const Rgba& At(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+// 8 bits a pixel; `palette` holds 0x00RRGGBB, of which the first `colours` are in use.
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> indices; // rows top first
+    std::array<std::uint32_t, 256> palette{};
+    int colours = 256;
+
+    IndexedImage() = default;
+    IndexedImage(int w, int h) : width(w), height(h), indices(std::size_t(w) * std::size_t(h), 0) {}
+    std::uint8_t& At(int x, int y) { return indices[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+    std::uint8_t At(int x, int y) const { return indices[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
+};
+
+// PNG, 8 bits a channel.
+std::vector<std::uint8_t> EncodePng(const RgbaImage& image);
+// PNG with a colour table: the indices and the table are kept as they are, so a picture read
+// back with ReadIndexedPng is the same picture.
+std::vector<std::uint8_t> EncodePng(const IndexedImage& image);
+void WritePng(const std::filesystem::path& path, const RgbaImage& image);
+void WritePng(const std::filesystem::path& path, const IndexedImage& image);
+
+// Any PNG, as 8-bit RGBA.
+RgbaImage ReadPng(const std::filesystem::path& path);
+// A PNG with a colour table (palette colour type, 1 to 8 bits), its indices and table as
+// stored; false when the PNG has no colour table. Throws for a file that is not a PNG.
+bool ReadIndexedPng(const std::filesystem::path& path, IndexedImage& image);
+
+// Windows bitmaps, bottom-up, uncompressed: 8-bit with the colour table, or 24-bit.
+std::vector<std::uint8_t> EncodeBmp(const IndexedImage& image);
+std::vector<std::uint8_t> EncodeBmp24(const RgbaImage& image);
+
+// Writes through a temporary file in the same folder and renames it at the end, so a failed
+// or interrupted write never leaves a half-written file under `path`.
+void WriteFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
+
+} // namespace orvo_image

@@ -1,0 +1,26 @@
+// The command groups of orvotool, each in its own file, and the one error they report.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace orvotool {
+
+// A failure a person can act on: the message names the file and what is wrong with it.
+class ToolError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// `map export`, `map import`.
+void AddMapCommands(CLI::App& app);
+// `sheets export`, `sheets import`.
+void AddSheetCommands(CLI::App& app);
+// `archive export`, `archive import`.
+void AddArchiveCommands(CLI::App& app);
+
+} // namespace orvotool
