@@ -98,6 +98,8 @@ struct SoakTally {
     int EdgeFrames = 0;
     // Live DirectDraw surfaces in each display mode when first seen there.
     std::map<bool, int> Surfaces;
+    // Frames and seconds spent in each display mode (true: full screen).
+    std::map<bool, std::pair<int, double>> Time;
 };
 
 } // namespace
@@ -168,8 +170,13 @@ TEST_F(SoakTest, ScriptedPlayKeepsTheCharacterOnGroundTheMapAllows)
         const std::int32_t viewX = ViewX;
         const std::int32_t viewY = ViewY;
 
+        const bool fullScreen = DisplaySettings.FullScreen;
+        const auto frameStart = std::chrono::steady_clock::now();
         pump(sender, done);
         ++tally.Frames;
+        auto& time = tally.Time[fullScreen];
+        ++time.first;
+        time.second += std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
 
         ASSERT_EQ(FrameCount, tally.Frames);
         ASSERT_TRUE(boxes.empty()) << "frame " << tally.Frames << " showed the error display: " << boxes.front();
@@ -234,6 +241,9 @@ TEST_F(SoakTest, ScriptedPlayKeepsTheCharacterOnGroundTheMapAllows)
                 "%d at an edge\n",
                 tally.Frames, seconds, tally.Frames / seconds, settings.Seed, tally.Toggles, tally.Losses, tally.Clicks,
                 tally.Throws, tally.ThrowsIntoFullSlots, kActorSlotCount, tally.MostBallsThrown, tally.EdgeFrames);
+    for (const auto& [fullScreen, time] : tally.Time)
+        std::printf("soak: %d frames in %s, %.2f ms a frame\n", time.first, fullScreen ? "full screen" : "a window",
+                    time.first ? 1000.0 * time.second / time.first : 0.0);
     EXPECT_EQ(tally.Frames, settings.Frames);
     EXPECT_FALSE(Display) << "Esc ended the program and released the display";
     if (settings.Frames >= 2000) {

@@ -2,6 +2,7 @@
 // input and message boxes caught; tear-down leaves the process as a fresh test expects it.
 #pragma once
 
+#include "actors/Random.h"
 #include "app/MainUnit.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/dmusic/com_runtime.h"
@@ -13,6 +14,14 @@
 
 #include <string>
 #include <vector>
+
+namespace headless_shell_detail {
+
+// The view the program starts with. The world globals are constant-initialised, so this
+// reads them before anything (any earlier test in the process) has scrolled.
+inline const POINT kStartView{ViewX, ViewY};
+
+} // namespace headless_shell_detail
 
 class HeadlessShellTest : public ::testing::Test {
   protected:
@@ -36,6 +45,11 @@ class HeadlessShellTest : public ::testing::Test {
             boxTypes.push_back(type);
             return IDOK;
         });
+        // Whatever earlier tests in this process did, the run starts as the program does: the
+        // same random sequence and the same view, so a seed replays the same play.
+        RestartRandom();
+        ViewX = headless_shell_detail::kStartView.x;
+        ViewY = headless_shell_detail::kStartView.y;
         SetDefaultDisplaySettings();
         Application.Initialize();
         Basic = Application.CreateForm<TBasic>();
