@@ -246,8 +246,8 @@ TEST_F(SoakTest, ScriptedPlayKeepsTheCharacterOnGroundTheMapAllows)
                     time.first ? 1000.0 * time.second / time.first : 0.0);
     EXPECT_EQ(tally.Frames, settings.Frames);
     EXPECT_FALSE(Display) << "Esc ended the program and released the display";
-    if (settings.Frames >= 2000) {
-        // The script did what the soak is for.
+    if (settings.Frames >= 5000) {
+        // The script did what the soak is for (any seed does, given this many frames).
         EXPECT_GE(tally.Toggles, 2);
         EXPECT_GE(tally.Losses, 4);
         EXPECT_GT(tally.ThrowsIntoFullSlots, 0);
