@@ -214,8 +214,9 @@ TEST_F(SoakTest, ScriptedPlayKeepsTheCharacterOnGroundTheMapAllows)
         tally.Clicks += Holds(in, VK_LBUTTON) && !Holds(last, VK_LBUTTON) ? 1 : 0;
         tally.Throws += Holds(in, VK_RBUTTON) ? 1 : 0;
         tally.EdgeFrames += (EdgeStep(in.Cursor.x, kScreenWidth - 1, 1) || EdgeStep(in.Cursor.y, kScreenHeight - 1, 1));
+        // Flushed line by line: a run that dies keeps its log.
         if (rssLog.is_open() && tally.Frames % settings.RssEvery == 0)
-            rssLog << tally.Frames << ' ' << ModeName() << ' ' << ResidentKilobytes() << '\n';
+            rssLog << tally.Frames << ' ' << ModeName() << ' ' << ResidentKilobytes() << std::endl;
 
         if (in.ToggleFullScreen) {
             ASSERT_TRUE(platform::testing::PostKeyDown(VK_RETURN, ssAlt));
