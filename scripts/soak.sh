@@ -18,8 +18,8 @@ tolerance_kb=2048
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target orvo_tests
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# Kept beside the build for a look afterwards: frame, display mode, VmRSS in kB.
+log="$(cd "$build" && pwd)/soak-rss.log"
 
 echo "== Soak: $frames frames, resident memory every $every frames"
 start=$(date +%s.%N)
@@ -28,6 +28,7 @@ start=$(date +%s.%N)
     ORVO_SOAK_RSS_EVERY="$every" ./orvo_tests --gtest_filter='SoakTest.*' --gtest_brief=1)
 end=$(date +%s.%N)
 awk -v s="$start" -v e="$end" 'BEGIN { printf "time: %.0f s\n", e - s }'
+echo "memory samples: $log"
 
 # Columns: frame, display mode, VmRSS in kB.
 awk -v settle="$settle" -v tol="$tolerance_kb" '
