@@ -195,8 +195,10 @@ void TPerson::WalkStep()
             Walking = false;
         return;
     }
-    // Close enough: snap onto the target without asking the map, and stand.
-    if (ax != 0 || ay != 0)
+    // Close enough: snap onto the target and stand. The snap is no walk step, but it must not
+    // put the character where no step could take it (into a wall beside the target, say);
+    // where the map refuses the target the character stands where it is.
+    if ((ax != 0 || ay != 0) && CanStandAt(float(Target.x), float(Target.y)))
         SetPosition(Target.x, Target.y);
     MoveBy(0.0f, 0.0f);
     Walking = false;
@@ -218,34 +220,39 @@ void TPerson::KeyboardStep()
     MoveBy(float(kx * kKeyStepX), float(ky * kKeyStepY));
 }
 
-bool TPerson::MoveBy(float dx, float dy)
+bool TPerson::CanStandAt(float x, float y) const
 {
+    if (!MainSystem || !MainSystem->Map)
+        return false;
     const TTileData* shadow = ShadowImage();
     const std::int32_t fw = MaxXOf(shadow);
     const std::int32_t fh = MaxYOf(shadow);
+    // The footprint's middle, half a footprint below the foot line, is where the climb is
+    // measured from; the four corners of the footprint must each be enterable from it.
+    const float probes[5][2] = {
+        {x + float(fw / 2), y + float(fh / 2)},
+        {x + float(fw / 4), y},
+        {x + float(fw - fw / 4), y},
+        {x + float(fw / 4), y - float(fh)},
+        {x + float(fw - fw / 4), y - float(fh)},
+    };
+    std::int32_t columns[5];
+    std::int32_t rows[5];
+    for (int i = 0; i < 5; ++i)
+        MainSystem->CellAt(Nearest(probes[i][0]), Nearest(probes[i][1]), columns[i], rows[i]);
+    const TMap& map = *MainSystem->Map;
+    for (int i = 1; i < 5; ++i) {
+        if (!map.CanStep(columns[0], rows[0], columns[i], rows[i]))
+            return false;
+    }
+    return true;
+}
+
+bool TPerson::MoveBy(float dx, float dy)
+{
     const float px = ExactX + dx;
     const float py = ExactY + dy;
-
-    bool ok = false;
-    if (MainSystem && MainSystem->Map) {
-        // The footprint's middle, half a footprint below the foot line, is where the climb
-        // is measured from; the four corners of the footprint must each be enterable from it.
-        const float probes[5][2] = {
-            {px + float(fw / 2), py + float(fh / 2)},
-            {px + float(fw / 4), py},
-            {px + float(fw - fw / 4), py},
-            {px + float(fw / 4), py - float(fh)},
-            {px + float(fw - fw / 4), py - float(fh)},
-        };
-        std::int32_t columns[5];
-        std::int32_t rows[5];
-        for (int i = 0; i < 5; ++i)
-            MainSystem->CellAt(Nearest(probes[i][0]), Nearest(probes[i][1]), columns[i], rows[i]);
-        const TMap& map = *MainSystem->Map;
-        ok = true;
-        for (int i = 1; i < 5 && ok; ++i)
-            ok = map.CanStep(columns[0], rows[0], columns[i], rows[i]);
-    }
+    const bool ok = CanStandAt(px, py);
     if (ok) {
         ExactX = px;
         ExactY = py;

@@ -25,6 +25,9 @@ class TPerson : public TMirage {
     // Moves by (dx, dy) if the map lets the footprint stand there. The walk animation and
     // the facing follow the attempt whether or not it was allowed.
     bool MoveBy(float dx, float dy) override;
+    // Whether the map lets the character stand with its exact position at (x, y): each
+    // corner of the shadow's footprint must be enterable from the footprint's middle.
+    bool CanStandAt(float x, float y) const;
 
     // First image of the walk group of Facing; 0 while standing.
     std::int32_t PoseBase() const { return WalkGroupOf(Facing); }

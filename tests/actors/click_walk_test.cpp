@@ -175,17 +175,31 @@ TEST_F(ClickWalkTest, ArrivalWithinTheLimitsSnapsOnlyWhenOffTarget)
     }
 }
 
-TEST_F(ClickWalkTest, TheSnapIsNotAskedOfTheMap)
+TEST_F(ClickWalkTest, TheSnapTakesTheTargetOnlyWhereTheMapLetsTheCharacterStand)
 {
-    // Only the middle cell is open; the target 3 pixels right of the reference point is in
-    // another cell, and the character lands there all the same.
+    // Only the middle cell is open. From a point inside it, a target 3 pixels left of the
+    // reference point stays in it; one 3 pixels right lies in the blocked cell beside it.
+    struct Case {
+        const char* What;
+        POINT Offset;
+        bool Snaps;
+    };
+    const Case cases[] = {{"inside the open cell", {-3, 0}, true}, {"across into the blocked cell", {3, 0}, false}};
     const POINT start{kMiddle.x + 10, kMiddle.y};
     UseMap(actorfixture::OnlyOpen({{kMiddleColumn, kMiddleRow}}));
-    TPerson& person = PlaceCharacter(start);
-    ClickAt(person, {3, 0});
-    ASSERT_NE(CellUnder({person.Target.x, person.Target.y}), CellUnder(start));
-    EXPECT_EQ(person.X, person.Target.x);
-    EXPECT_FALSE(person.Walking);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        TPerson& person = PlaceCharacter(start);
+        ASSERT_TRUE(person.CanStandAt(person.ExactX, person.ExactY));
+        ClickAt(person, c.Offset);
+        const POINT target = person.Target;
+        ASSERT_EQ(CellUnder(target) == CellUnder(start), c.Snaps);
+        EXPECT_EQ(person.X, c.Snaps ? target.x : start.x);
+        EXPECT_EQ(person.Y, start.y);
+        EXPECT_TRUE(person.CanStandAt(person.ExactX, person.ExactY)) << "stands where the map allows";
+        EXPECT_FALSE(person.Walking) << "the walk ends either way";
+        EXPECT_EQ(person.Facing, FacingStanding);
+    }
 }
 
 TEST_F(ClickWalkTest, WhileWalkingArrowsDoNothingAndANewClickRetargets)

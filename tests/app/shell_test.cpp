@@ -1,12 +1,7 @@
 // The shell: start-up, the keys it knows, the full-screen toggle, the cursor and the error
 // display, with the whole form running headless.
-#include "app/MainUnit.h"
-#include "platform/ddraw/ddraw_testing.h"
-#include "platform/dmusic/com_runtime.h"
-#include "platform/dmusic/dmusic_testing.h"
 #include "platform/rtl/binary_file.h"
-#include "platform/win/input.h"
-#include "platform/win/system.h"
+#include "support/headless_shell.h"
 #include "support/problem_lines.h"
 
 #include <gtest/gtest.h>
@@ -16,44 +11,10 @@
 
 namespace {
 
-class ShellTest : public ::testing::Test {
+class ShellTest : public HeadlessShellTest {
   protected:
-    void SetUp() override
-    {
-        platform::ddraw_testing::ResetTestHooks();
-        // No soundfont: the music player cannot start and the program runs silently, as on
-        // a machine without one. (Loading the real one in every test would be slow.)
-        platform::dmusic_testing::SetSoundFont("");
-        platform::testing::UseScriptedInput(true);
-        platform::testing::SetMessageBoxHandler([this](const std::string& text, const std::string&, UINT type) {
-            boxes.push_back(text);
-            boxTypes.push_back(type);
-            return IDOK;
-        });
-        SetDefaultDisplaySettings();
-        ResetProgramExitStatus();
-        Application.Initialize();
-        Basic = Application.CreateForm<TBasic>();
-    }
-    void TearDown() override
-    {
-        Application.DestroyForms();
-        Basic = nullptr;
-        MainSystem.reset();
-        platform::testing::SetMessageBoxHandler(nullptr);
-        platform::testing::UseScriptedInput(false);
-        platform::ddraw_testing::ResetTestHooks();
-        platform::dmusic_testing::ResetTestHooks();
-        // A player whose Init failed keeps COM started (the program ends right after); the
-        // next test's player must find it stopped.
-        while (platform::dmusic_testing::ComDepth() > 0)
-            CoUninitialize();
-    }
     void Show() { Basic->Show(); }
     void Key(WORD key, TShiftState shift = 0) { Basic->FormKeyDown(Basic, key, shift); }
-
-    std::vector<std::string> boxes;
-    std::vector<UINT> boxTypes;
 };
 
 } // namespace

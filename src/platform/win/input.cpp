@@ -130,4 +130,25 @@ void ReleaseAllScriptedKeys()
     Scripted().keys.fill(false);
 }
 
+bool PostKeyDown(WORD virtualKey, TShiftState shift)
+{
+    SDL_Scancode codes[2];
+    if (platform::ScancodesOf(virtualKey, codes) == 0 || !SDL_WasInit(SDL_INIT_EVENTS))
+        return false;
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = codes[0];
+    e.key.keysym.sym = SDL_GetKeyFromScancode(codes[0]);
+    Uint16 mod = KMOD_NONE;
+    if (shift & ssShift)
+        mod |= KMOD_LSHIFT;
+    if (shift & ssAlt)
+        mod |= KMOD_LALT;
+    if (shift & ssCtrl)
+        mod |= KMOD_LCTRL;
+    e.key.keysym.mod = mod;
+    return SDL_PushEvent(&e) == 1;
+}
+
 } // namespace platform::testing

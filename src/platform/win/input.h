@@ -22,5 +22,9 @@ void UseScriptedInput(bool enabled);
 void SetScriptedCursor(POINT screenPoint);
 void SetScriptedKey(int virtualKey, bool down);
 void ReleaseAllScriptedKeys();
+// Queues a key-down event for the application's message loop, as the keyboard would: the
+// form receives it through its key-down handler when the loop next dispatches events.
+// False when the key has no keyboard equivalent or the event queue is not running.
+bool PostKeyDown(WORD virtualKey, TShiftState shift);
 
 } // namespace platform::testing

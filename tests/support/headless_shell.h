@@ -1,0 +1,80 @@
+// Test fixture: the program's main form made as the program makes it, headless, with scripted
+// input and message boxes caught; tear-down leaves the process as a fresh test expects it.
+#pragma once
+
+#include "actors/Random.h"
+#include "app/MainUnit.h"
+#include "platform/ddraw/ddraw_testing.h"
+#include "platform/dmusic/com_runtime.h"
+#include "platform/dmusic/dmusic_testing.h"
+#include "platform/win/input.h"
+#include "platform/win/system.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace headless_shell_detail {
+
+// The view the program starts with. The world globals are constant-initialised, so this
+// reads them before anything (any earlier test in the process) has scrolled.
+inline const POINT kStartView{ViewX, ViewY};
+
+} // namespace headless_shell_detail
+
+class HeadlessShellTest : public ::testing::Test {
+  protected:
+    // Whether the music player starts. Without a soundfont it cannot, and the program runs
+    // silently as on a machine without one (loading the real one in every test is slow).
+    enum class TMusic { Silent, AsInstalled };
+
+    explicit HeadlessShellTest(TMusic music = TMusic::Silent) : music_(music) {}
+
+    void SetUp() override
+    {
+        platform::ddraw_testing::ResetTestHooks();
+        platform::dmusic_testing::ResetTestHooks();
+        if (music_ == TMusic::Silent)
+            platform::dmusic_testing::SetSoundFont("");
+        platform::testing::UseScriptedInput(true);
+        platform::testing::ReleaseAllScriptedKeys();
+        platform::testing::SetScriptedCursor({0, 0});
+        platform::testing::SetMessageBoxHandler([this](const std::string& text, const std::string&, UINT type) {
+            boxes.push_back(text);
+            boxTypes.push_back(type);
+            return IDOK;
+        });
+        // Whatever earlier tests in this process did, the run starts as the program does: the
+        // same random sequence and the same view, so a seed replays the same play.
+        RestartRandom();
+        ViewX = headless_shell_detail::kStartView.x;
+        ViewY = headless_shell_detail::kStartView.y;
+        SetDefaultDisplaySettings();
+        ResetProgramExitStatus();
+        Application.Initialize();
+        Basic = Application.CreateForm<TBasic>();
+    }
+
+    void TearDown() override
+    {
+        Application.DestroyForms();
+        Basic = nullptr;
+        MainSystem.reset();
+        platform::testing::SetMessageBoxHandler(nullptr);
+        platform::testing::ReleaseAllScriptedKeys();
+        platform::testing::UseScriptedInput(false);
+        platform::ddraw_testing::ResetTestHooks();
+        platform::dmusic_testing::ResetTestHooks();
+        // A player whose Init failed keeps COM started (the program ends right after); the
+        // next test's player must find it stopped.
+        while (platform::dmusic_testing::ComDepth() > 0)
+            CoUninitialize();
+    }
+
+    std::vector<std::string> boxes;
+    std::vector<UINT> boxTypes;
+
+  private:
+    TMusic music_;
+};
