@@ -3,6 +3,7 @@
 // drum channels, GS drum parts, fallbacks) decide what each channel selects.
 #include "platform/dmusic/preset_scan.h"
 
+#include "platform/dmusic/song_start.h"
 #include "platform/dmusic/synth_settings.h"
 
 #include <map>
@@ -91,7 +92,8 @@ std::set<PresetId> PresetsSelectedBy(fluid_sfont_t* font, const MidiSong& song)
     fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
     fluid_settings_setint(settings.get(), "synth.polyphony", 16);
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
-    if (!synth || fluid_synth_add_sfont(synth.get(), mirror.Font()) == FLUID_FAILED)
+    const int fontId = synth ? fluid_synth_add_sfont(synth.get(), mirror.Font()) : FLUID_FAILED;
+    if (fontId == FLUID_FAILED)
         return found;
     const int channels = fluid_synth_count_midi_channels(synth.get());
     auto record = [&](int channel) {
@@ -100,7 +102,9 @@ std::set<PresetId> PresetsSelectedBy(fluid_sfont_t* font, const MidiSong& song)
         if (fluid_preset_t* preset = fluid_synth_get_channel_preset(synth.get(), channel))
             found.insert({fluid_preset_get_banknum(preset), fluid_preset_get_num(preset)});
     };
-    fluid_synth_system_reset(synth.get());
+    // The tune starts as the player starts it: a channel holds nothing until it selects a
+    // preset, unless it plays the reset's.
+    ResetForSong(synth.get(), fontId, song);
     for (int channel = 0; channel < channels; ++channel)
         record(channel);
     for (const MidiEvent& event : song.events) {

@@ -11,8 +11,9 @@
 
 namespace platform::dmusic {
 
-// Every preset of `font` that a channel holds at some point of `song` played from a General
-// MIDI reset: the reset's own, each program change's and each drum switch's, after FluidSynth's
+// Every preset of `font` that a channel holds at some point of `song` started as the player
+// starts it: the reset's piano or kit on the channels that play it before a program change,
+// each program change's, each drum switch's and each reset message's, after FluidSynth's
 // fallbacks for presets the font lacks. Reads no sample.
 std::set<PresetId> PresetsSelectedBy(fluid_sfont_t* font, const MidiSong& song);
 

@@ -8,9 +8,10 @@ namespace platform::dmusic {
 
 void SongPlayer::Start(std::shared_ptr<const MidiSong> song)
 {
+    static const MidiSong kNothing;
     std::lock_guard lock(mutex_);
     synthesizer_.AllSoundsOff();
-    synthesizer_.Reset();
+    synthesizer_.Reset(song ? *song : kNothing);
     song_ = std::move(song);
     playing_ = song_ != nullptr;
     nextEvent_ = 0;

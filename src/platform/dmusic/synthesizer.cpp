@@ -2,6 +2,7 @@
 #include "platform/dmusic/synthesizer.h"
 
 #include "platform/dmusic/preset_scan.h"
+#include "platform/dmusic/song_start.h"
 #include "platform/dmusic/synth_settings.h"
 
 #include <fluidsynth.h>
@@ -71,8 +72,9 @@ std::unique_ptr<Synthesizer> Synthesizer::Make(const std::string& soundFont, int
     fluid->synth.reset(new_fluid_synth(fluid->settings.get()));
     if (!fluid->synth)
         return nullptr;
-    // Loaded with the presets selected anew: the General MIDI reset's piano and drum kit.
-    fluid->fontId = fluid_synth_sfload(fluid->synth.get(), soundFont.c_str(), 1);
+    // Loaded without selecting presets: selecting the reset's piano and drum kit on every
+    // channel would read their samples (about 16 MB) for tunes that may never play them.
+    fluid->fontId = fluid_synth_sfload(fluid->synth.get(), soundFont.c_str(), 0);
     if (fluid->fontId == FLUID_FAILED)
         return nullptr;
     fluid->font = fluid_synth_get_sfont_by_id(fluid->synth.get(), fluid->fontId);
@@ -88,9 +90,9 @@ Synthesizer::Synthesizer(std::unique_ptr<Fluid> fluid, int sampleRate)
 
 Synthesizer::~Synthesizer() = default;
 
-void Synthesizer::Reset()
+void Synthesizer::Reset(const MidiSong& song)
 {
-    fluid_synth_system_reset(fluid_->synth.get());
+    ResetForSong(fluid_->synth.get(), fluid_->fontId, song);
 }
 
 void Synthesizer::Send(const MidiEvent& e, const MidiSong& song)

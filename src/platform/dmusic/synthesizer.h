@@ -18,14 +18,17 @@ class Synthesizer {
     static bool IsSoundFont(const std::string& path);
     // A synthesiser over the soundfont. Only the presets' headers are read here (about a tenth
     // of a second for the General MIDI set); a preset's samples are read when a channel
-    // selects it or it is pinned. Empty when the soundfont cannot be read.
+    // selects it or it is pinned, and no channel selects one before the first Reset. Empty
+    // when the soundfont cannot be read.
     static std::unique_ptr<Synthesizer> Make(const std::string& soundFont, int sampleRate);
     ~Synthesizer();
     Synthesizer(const Synthesizer&) = delete;
     Synthesizer& operator=(const Synthesizer&) = delete;
 
-    // Back to General MIDI defaults (programs, controllers, drums on channel 10).
-    void Reset();
+    // Back to General MIDI defaults (programs, controllers, drums on channel 10) for `song`:
+    // the channels that play the reset's piano or drum kit hold it, the others hold no preset
+    // until the song selects theirs.
+    void Reset(const MidiSong& song);
     // A channel message, or a system exclusive one of `song`.
     void Send(const MidiEvent& event, const MidiSong& song);
     // Every voice ends now, without its release.

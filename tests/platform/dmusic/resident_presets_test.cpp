@@ -1,8 +1,12 @@
 // The presets a tune keeps resident: what its program changes, bank selects, drum channel and
-// GS drum parts select, checked against the channels of a synthesiser playing it.
+// GS drum parts select, and the reset's piano or kit only where a channel plays it, checked
+// against the channels of a synthesiser playing it.
 #include "platform/dmusic/dmusic_test_support.h"
+#include "title_tune.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 namespace dmusic_test {
@@ -14,6 +18,7 @@ using midi_bytes::File;
 using midi_bytes::NoteOff;
 using midi_bytes::NoteOn;
 using Presets = std::set<hooks::Preset>;
+using PresetId = hooks::Preset;
 
 // The package's own file, whatever the system chose as its default set: the expectations
 // below name presets of this font.
@@ -57,13 +62,13 @@ Bytes Song(const std::vector<Bytes>& selections, int channel)
     return File(0, 480, {track});
 }
 
-const Presets kReset = {{0, 0}, {128, 0}}; // piano everywhere, the standard kit on channel 10
+// GM "system on": FluidSynth resets every channel, selecting the piano and the standard kit.
+const Bytes kGeneralMidiOn = {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7};
+// Poly on: a mode message, after which only FluidSynth knows which channels take programs.
+const Bytes kPolyOn = {0xB0, 0x7F, 0x00};
 
-Presets With(Presets base, const Presets& more)
-{
-    base.insert(more.begin(), more.end());
-    return base;
-}
+const PresetId kPiano = {0, 0};
+const PresetId kStandardKit = {128, 0};
 
 class ResidentPresets : public DirectMusicTest {
   protected:
@@ -83,15 +88,28 @@ TEST_F(ResidentPresets, ATuneSelectsWhatItsChannelsResolveTo)
         Presets expected;
     };
     const Case cases[] = {
-        {"no program change: the reset's presets", Song({{}}, 0), kReset},
-        {"program changes mid-song", Song({Program(0, 48), Program(0, 33), Program(0, 73)}, 0),
-         With(kReset, {{0, 48}, {0, 33}, {0, 73}})},
-        {"a bank select, and a bank the font lacks falls back to bank 0",
-         Song({Bank(1, 8), Program(1, 4), Bank(1, 99), Program(1, 5)}, 1), With(kReset, {{8, 4}, {0, 5}})},
+        {"no program change: the piano it plays", Song({{}}, 0), {kPiano}},
+        {"the drum channel without a program change: the standard kit", Song({{}}, 9), {kStandardKit}},
+        {"program changes mid-song, none of the reset's",
+         Song({Program(0, 48), Program(0, 33), Program(0, 73)}, 0),
+         {{0, 48}, {0, 33}, {0, 73}}},
+        {"a note before the program change plays the piano", Song({{}, Program(0, 40)}, 0), {kPiano, {0, 40}}},
+        {"a bank select alone keeps the piano, a bank the font lacks falls back to bank 0",
+         Song({Bank(1, 8), Program(1, 4), Bank(1, 99), Program(1, 5)}, 1),
+         {kPiano, {8, 4}, {0, 5}}},
         {"the drum channel's kits, a missing one falls back to the standard kit",
-         Song({Program(9, 25), Program(9, 99)}, 9), With(kReset, {{128, 25}})},
-        {"a GS drum part switch turns a channel to kits", Song({DrumPart(2, true), Program(2, 16)}, 2),
-         With(kReset, {{128, 16}})},
+         Song({Program(9, 25), Program(9, 99)}, 9),
+         {{128, 25}, kStandardKit}},
+        // Only program changes are read ahead: the channel keeps the piano up to its switch.
+        {"a GS drum part switch turns a channel to kits",
+         Song({DrumPart(2, true), Program(2, 16)}, 2),
+         {kPiano, kStandardKit, {128, 16}}},
+        {"a reset mid-song selects the piano and the kit everywhere",
+         Song({Program(0, 40), kGeneralMidiOn}, 0),
+         {{0, 40}, kPiano, kStandardKit}},
+        {"a mode message keeps the reset's presets on every channel",
+         Song({kPolyOn, Program(0, 40)}, 0),
+         {kPiano, kStandardKit, {0, 40}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,6 +147,8 @@ TEST_F(ResidentPresets, EveryPresetAChannelHoldsWhilePlayingIsResident)
         hooks::RenderCaptured(performance.Get(), hooks::SampleRate() / 100);
         look();
     }
+    // The channels the tune never plays hold no preset at all.
+    EXPECT_EQ(held.erase({-1, -1}), 1u);
     EXPECT_EQ(held, resident);
     EXPECT_TRUE(held.contains({8, 38}) && held.contains({128, 16})) << "the bank select and the drum channel's kit";
     EXPECT_EQ(hooks::ResidentPresets(performance.Get()), resident) << "pinned presets stay when no channel holds them";
@@ -139,11 +159,43 @@ TEST_F(ResidentPresets, APresetStaysUntilNoDownloadedSegmentSelectsIt)
     ComPtr<IDirectMusicPerformance> performance = ReadyPerformance();
     ComPtr<IDirectMusicSegment> strings = PlayableSegment(performance.Get(), Song({Program(0, 48)}, 0));
     ComPtr<IDirectMusicSegment> both = PlayableSegment(performance.Get(), Song({Program(0, 48), Program(0, 33)}, 0));
-    EXPECT_EQ(hooks::ResidentPresets(performance.Get()), With(kReset, {{0, 48}, {0, 33}}));
+    EXPECT_EQ(hooks::ResidentPresets(performance.Get()), Presets({{0, 48}, {0, 33}}));
     ASSERT_EQ(both->SetParam(GUID_Unload, 0xFFFFFFFF, 0, 0, performance.Get()), S_OK);
-    EXPECT_EQ(hooks::ResidentPresets(performance.Get()), With(kReset, {{0, 48}}));
+    EXPECT_EQ(hooks::ResidentPresets(performance.Get()), Presets({{0, 48}}));
     ASSERT_EQ(strings->SetParam(GUID_Unload, 0xFFFFFFFF, 0, 0, performance.Get()), S_OK);
     EXPECT_TRUE(hooks::ResidentPresets(performance.Get()).empty());
+}
+
+// Six instruments, each chosen before its first note: exactly their presets, nothing of the
+// reset's, stay resident, and no other channel holds one while the tune plays.
+TEST_F(ResidentPresets, TheTitleTuneKeepsExactlyItsSixInstruments)
+{
+    std::ifstream file(ORVO_TITLE_TUNE, std::ios::binary);
+    ASSERT_TRUE(file) << ORVO_TITLE_TUNE;
+    const Bytes tune{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    Presets instruments;
+    std::set<int> channels;
+    for (const tunegen::Instrument& instrument :
+         {tunegen::kFlute, tunegen::kOboe, tunegen::kCelesta, tunegen::kHarp, tunegen::kStrings, tunegen::kBass}) {
+        instruments.insert({0, instrument.program});
+        channels.insert(instrument.channel);
+    }
+    ASSERT_EQ(instruments.size(), 6u);
+
+    ComPtr<IDirectMusicPerformance> performance = ReadyPerformance();
+    ComPtr<IDirectMusicSegment> segment = PlayableSegment(performance.Get(), tune);
+    ASSERT_TRUE(segment);
+    EXPECT_EQ(hooks::ResidentPresets(performance.Get()), instruments);
+    ASSERT_EQ(performance->PlaySegment(segment.Get(), 0, 0, nullptr), S_OK);
+    RenderSeconds(performance.Get(), 0.1);
+    for (int channel = 0; channel < 16; ++channel) {
+        SCOPED_TRACE(channel);
+        const PresetId held = hooks::ChannelPreset(performance.Get(), channel);
+        if (channels.contains(channel))
+            EXPECT_TRUE(instruments.contains(held));
+        else
+            EXPECT_EQ(held, PresetId(-1, -1));
+    }
 }
 
 } // namespace
