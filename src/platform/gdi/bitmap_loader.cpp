@@ -97,15 +97,23 @@ class SurfaceReader {
 
 // A DIB of `layout` filled from `read(x, y)`, a source pixel as a value of that layout. Nearest
 // neighbour at pixel centres when the caller asked for another size.
+GdiObject* NewDib(int width, int height, const PixelLayout& layout, const std::uint32_t* palette)
+{
+    GdiObject* bitmap = gdi::CreateDibSection(width, height, layout, palette);
+    if (!bitmap)
+        Refuse("no memory for a " + std::to_string(width) + " x " + std::to_string(height) + " bitmap");
+    return bitmap;
+}
+
 template <typename ReadPixel>
 HBITMAP FillDib(int sourceWidth, int sourceHeight, const PixelLayout& layout, const std::uint32_t* palette, int cx,
                 int cy, ReadPixel&& read)
 {
     const int width = cx > 0 ? cx : sourceWidth;
     const int height = cy > 0 ? cy : sourceHeight;
-    GdiObject* bitmap = gdi::CreateDibSection(width, height, layout, palette);
+    GdiObject* bitmap = NewDib(width, height, layout, palette);
     if (!bitmap)
-        return Refuse("no memory for a " + std::to_string(width) + " x " + std::to_string(height) + " bitmap");
+        return nullptr;
     const PixelView& view = bitmap->view;
     const int bytes = layout.BytesPerPixel();
     std::vector<int> columns(std::size_t(width), 0);
@@ -134,9 +142,20 @@ HBITMAP DibFromSurface(SDL_Surface& surface, int cx, int cy)
     }
     if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0)
         return Refuse("the picture could not be decoded");
-    SurfaceReader reader(surface, layout);
-    HBITMAP bitmap =
-        FillDib(surface.w, surface.h, layout, palette, cx, cy, [&](int x, int y) { return reader.Read(x, y); });
+    HBITMAP bitmap = nullptr;
+    if (surface.format->BitsPerPixel == 8 && (cx <= 0 || cx == surface.w) && (cy <= 0 || cy == surface.h)) {
+        // The tile sheets: 8-bit pictures at their own size, whose rows are the DIB's rows.
+        if (GdiObject* dib = NewDib(surface.w, surface.h, layout, palette)) {
+            const auto* rows = static_cast<const std::uint8_t*>(surface.pixels);
+            for (int y = 0; y < surface.h; ++y)
+                std::memcpy(dib->view.Row(y), rows + std::ptrdiff_t(y) * surface.pitch, std::size_t(surface.w));
+            bitmap = dib;
+        }
+    } else {
+        SurfaceReader reader(surface, layout);
+        bitmap =
+            FillDib(surface.w, surface.h, layout, palette, cx, cy, [&](int x, int y) { return reader.Read(x, y); });
+    }
     if (SDL_MUSTLOCK(&surface))
         SDL_UnlockSurface(&surface);
     return bitmap;
