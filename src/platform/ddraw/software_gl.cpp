@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -40,6 +41,10 @@ bool IsGlRenderer(std::string_view rendererName)
 // "<renderer name>\n<GL_RENDERER>\n", empty lines for what there is not.
 [[noreturn]] void AnswerProbe()
 {
+    // Loading a GL driver costs half a second of processor time (LLVM starting up): the probe
+    // takes only what the program starting beside it leaves idle.
+    sched_param idle{};
+    sched_setscheduler(0, SCHED_IDLE, &idle);
     std::string answer = "\n\n";
     if (SDL_Init(SDL_INIT_VIDEO) == 0) {
         SDL_Window* window = SDL_CreateWindow("", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
