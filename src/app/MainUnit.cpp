@@ -9,6 +9,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/process_stats.h"
+#include "platform/rtl/data_folder.h"
 
 TBasic* Basic = nullptr;
 TDisplaySettings DisplaySettings;
@@ -116,7 +117,8 @@ void TBasic::FormCreate(TObject*)
 void TBasic::FormShow(TObject*)
 {
     MainSystem = std::make_unique<TMainSystem>();
-    if (MusicReady && Music->LoadMidi("Title.MID"))
+    const std::string tune = platform::FindDataFile("Title.MID");
+    if (MusicReady && Music->LoadMidi(tune.empty() ? "Title.MID" : tune))
         Music->Play();
     ShowCursor(FALSE);
 }
