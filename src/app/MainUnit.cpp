@@ -36,6 +36,14 @@ std::string ProblemText(const Exception& error)
     return error.Message();
 }
 
+// The data folder's tune by its full path, so that a line about it names the file the player
+// put there; otherwise the plain name, which the player looks for in the current folder.
+std::string TitleTuneName()
+{
+    const std::string found = platform::FindDataFile("Title.MID");
+    return found.empty() ? std::string("Title.MID") : found;
+}
+
 } // namespace
 
 TDisplaySettings DefaultDisplaySettings()
@@ -117,8 +125,7 @@ void TBasic::FormCreate(TObject*)
 void TBasic::FormShow(TObject*)
 {
     MainSystem = std::make_unique<TMainSystem>();
-    const std::string tune = platform::FindDataFile("Title.MID");
-    if (MusicReady && Music->LoadMidi(tune.empty() ? "Title.MID" : tune))
+    if (MusicReady && Music->LoadMidi(TitleTuneName()))
         Music->Play();
     ShowCursor(FALSE);
 }

@@ -11,11 +11,16 @@ namespace {
 
 enum : int { kNoVSync = 1000, kFrames, kStats, kData };
 
+// clang-format off
 const option kLongOptions[] = {
-    {"no-vsync", no_argument, nullptr, kNoVSync}, {"frames", required_argument, nullptr, kFrames},
-    {"stats", no_argument, nullptr, kStats},      {"data", required_argument, nullptr, kData},
-    {"help", no_argument, nullptr, 'h'},          {nullptr, 0, nullptr, 0},
+    {"no-vsync", no_argument, nullptr, kNoVSync},
+    {"frames", required_argument, nullptr, kFrames},
+    {"stats", no_argument, nullptr, kStats},
+    {"data", required_argument, nullptr, kData},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
 };
+// clang-format on
 
 bool ReadFrameCount(const char* text, int& frames)
 {
