@@ -9,6 +9,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/process_stats.h"
+#include "platform/rtl/data_folder.h"
 
 TBasic* Basic = nullptr;
 TDisplaySettings DisplaySettings;
@@ -33,6 +34,14 @@ std::string ProblemText(const Exception& error)
     if (io && !io->FileName.empty())
         return io->FileName + ": " + error.Message();
     return error.Message();
+}
+
+// The data folder's tune by its full path, so that a line about it names the file the player
+// put there; otherwise the plain name, which the player looks for in the current folder.
+std::string TitleTuneName()
+{
+    const std::string found = platform::FindDataFile("Title.MID");
+    return found.empty() ? std::string("Title.MID") : found;
 }
 
 } // namespace
@@ -116,7 +125,7 @@ void TBasic::FormCreate(TObject*)
 void TBasic::FormShow(TObject*)
 {
     MainSystem = std::make_unique<TMainSystem>();
-    if (MusicReady && Music->LoadMidi("Title.MID"))
+    if (MusicReady && Music->LoadMidi(TitleTuneName()))
         Music->Play();
     ShowCursor(FALSE);
 }

@@ -9,15 +9,18 @@
 
 namespace {
 
-enum : int { kNoVSync = 1000, kFrames, kStats };
+enum : int { kNoVSync = 1000, kFrames, kStats, kData };
 
+// clang-format off
 const option kLongOptions[] = {
     {"no-vsync", no_argument, nullptr, kNoVSync},
     {"frames", required_argument, nullptr, kFrames},
     {"stats", no_argument, nullptr, kStats},
+    {"data", required_argument, nullptr, kData},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
+// clang-format on
 
 bool ReadFrameCount(const char* text, int& frames)
 {
@@ -59,6 +62,12 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
         case kStats:
             parsed.Options.Stats = true;
             break;
+        case kData:
+            // An empty folder name would quietly mean the current folder.
+            if (*optarg == '\0')
+                return Bad("--data wants a folder, not ''");
+            parsed.Options.DataFolder = optarg;
+            break;
         case 'h':
             parsed.Outcome = TOptionsOutcome::Help;
             break;
@@ -79,5 +88,8 @@ std::string ProgramUsage()
            "  --no-vsync   draw frames as fast as they come instead of on the display's refresh\n"
            "  --frames N   close by itself after N frames (exit status 0)\n"
            "  --stats      at exit print the frame rate, the first frame's time and memory use\n"
+           "  --data DIR   take the map, archive, tune, sheets and effect bitmap from DIR where it\n"
+           "               holds them (Parola.HMp, Byul.Dat, Title.MID, PAROLA1-8.BMP, AUX1.BMP,\n"
+           "               ice_ball.bmp), the built-in ones otherwise\n"
            "  -h, --help   show this text\n";
 }

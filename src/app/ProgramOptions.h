@@ -1,4 +1,5 @@
-// The command line: frame pacing, a frame limit and a statistics line for measuring runs.
+// The command line: frame pacing, a frame limit, a statistics line for measuring runs and a
+// folder of the player's own data files.
 #pragma once
 
 #include <string>
@@ -10,6 +11,9 @@ struct TProgramOptions {
     int FrameLimit = 0;
     // Print the statistics line at exit (--stats).
     bool Stats = false;
+    // A folder whose files are used before the built-in ones (--data DIR); empty for none.
+    // Only its spelling is checked here: whether it can be read is a matter for the start.
+    std::string DataFolder;
 };
 
 enum class TOptionsOutcome { Run, Help, Bad };

@@ -5,6 +5,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/process_stats.h"
+#include "platform/rtl/data_folder.h"
 
 #include <cstdio>
 
@@ -20,6 +21,17 @@ int main(int argc, char* argv[])
         platform::ReportProblem(parsed.Problem);
         std::fputs(ProgramUsage().c_str(), stderr);
         return 2;
+    }
+    // A folder that is not there is a mistake on the command line like a misspelt option, so
+    // the same status; it is caught before the window opens rather than as a missing town.
+    // The usage is left out: the option itself was right.
+    if (!parsed.Options.DataFolder.empty()) {
+        const std::string problem = platform::DataFolderProblem(parsed.Options.DataFolder);
+        if (!problem.empty()) {
+            platform::ReportProblem("--data " + problem);
+            return 2;
+        }
+        platform::SetDataFolder(parsed.Options.DataFolder);
     }
     SetDefaultDisplaySettings();
     // Every speed of the game is per frame: paced on the display's refresh it plays at the

@@ -2,6 +2,7 @@
 #include "display/DDUtils.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/rtl/data_folder.h"
 #include "platform/win/resources.h"
 #include "platform/win/sysutils.h"
 
@@ -16,6 +17,19 @@ HBITMAP LoadBitmapFile(const std::string& path, int dx, int dy)
 {
     return static_cast<HBITMAP>(
         LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, dx, dy, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+}
+
+// Name.BMP, else Name.DAT, in the data folder; empty when it has neither.
+std::string DataFolderBitmap(const std::string& name)
+{
+    std::string path = platform::FindDataFile(name + ".BMP");
+    return path.empty() ? platform::FindDataFile(name + ".DAT") : path;
+}
+
+HBITMAP LoadDataFolderBitmap(const std::string& name, int dx, int dy)
+{
+    const std::string path = DataFolderBitmap(name);
+    return path.empty() ? nullptr : LoadBitmapFile(path, dx, dy);
 }
 
 // The bitmap is a copy of its own: the resource's bytes are not needed again until the
@@ -82,7 +96,9 @@ void LoadBitmapSurface(IDirectDraw7* directDraw, const std::string& name, int dx
     int width = dx;
     int height = dy;
     if (!name.empty()) {
-        bitmap = LoadBitmapFile(name + ".BMP", dx, dy);
+        bitmap = LoadDataFolderBitmap(name, dx, dy);
+        if (!bitmap)
+            bitmap = LoadBitmapFile(name + ".BMP", dx, dy);
         if (!bitmap)
             bitmap = LoadBitmapFile(name + ".DAT", dx, dy);
         if (!bitmap)
@@ -112,7 +128,11 @@ void LoadBitmapSurface(IDirectDraw7* directDraw, const std::string& name, int dx
 
 void ReloadBitmapSurface(IDirectDrawSurface7* surface, const std::string& name)
 {
-    HBITMAP bitmap = LoadBitmapResource(name, 0, 0);
+    // The data folder's picture before the resource: a surface lost and restored shows what
+    // the first load put there, not the built-in sheet.
+    HBITMAP bitmap = LoadDataFolderBitmap(name, 0, 0);
+    if (!bitmap)
+        bitmap = LoadBitmapResource(name, 0, 0);
     if (!bitmap)
         bitmap = LoadBitmapFile(name + ".BMP", 0, 0);
     if (!bitmap)
@@ -127,8 +147,10 @@ void LoadPalette(IDirectDraw7* directDraw, const std::string& name, ComPtr<IDire
     for (int i = 0; i < 256; ++i)
         entries[std::size_t(i)] = CubeEntry(i);
 
+    // The colours of the sheet the surfaces show: the data folder's bitmap when it has one.
+    const std::string inDataFolder = name.empty() ? std::string() : DataFolderBitmap(name);
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = name.empty() ? nullptr : FindResourceA(module, name.c_str(), RT_BITMAP);
+    HRSRC resource = name.empty() || !inDataFolder.empty() ? nullptr : FindResourceA(module, name.c_str(), RT_BITMAP);
     if (resource) {
         const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
         std::size_t size = SizeofResource(module, resource);
@@ -145,7 +167,7 @@ void LoadPalette(IDirectDraw7* directDraw, const std::string& name, ComPtr<IDire
             entries[i] = {quad[2], quad[1], quad[0], 0};
         }
     } else {
-        std::ifstream file(name + ".BMP", std::ios::binary);
+        std::ifstream file(inDataFolder.empty() ? name + ".BMP" : inDataFolder, std::ios::binary);
         if (!file)
             throw EInOutError("File not found", 2);
         BITMAPFILEHEADER fileHeader{};

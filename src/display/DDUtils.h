@@ -5,13 +5,15 @@
 
 #include <string>
 
-// A new off-screen surface holding the bitmap Name (file Name.BMP, then Name.DAT, then the
-// resource Name), scaled to DX x DY; empty when no bitmap loads. An empty name makes a blank
+// A new off-screen surface holding the bitmap Name (Name.BMP, then Name.DAT, in the data
+// folder, then the same files in the current folder, then the resource Name), scaled to
+// DX x DY; empty when no bitmap loads. An empty name makes a blank
 // DX x DY surface.
 void LoadBitmapSurface(IDirectDraw7* directDraw, const std::string& name, int dx, int dy, bool systemMemory,
                        ComPtr<IDirectDrawSurface7>& surface);
 
-// Puts the bitmap back into an existing surface (resource Name first, then Name.BMP);
+// Puts the bitmap back into an existing surface (the data folder's Name.BMP or Name.DAT,
+// then the resource Name, then Name.BMP in the current folder);
 // leaves the surface as it is when neither loads.
 void ReloadBitmapSurface(IDirectDrawSurface7* surface, const std::string& name);
 
@@ -20,7 +22,8 @@ void ReloadBitmapSurface(IDirectDrawSurface7* surface, const std::string& name);
 void CopyBitmapToSurface(IDirectDrawSurface7* surface, HBITMAP bitmap, int x, int y, int dx, int dy);
 
 // A 256-entry palette: a 3-3-2 colour cube overlaid with the colour table of the bitmap
-// Name (resource first, then Name.BMP). A missing file raises EInOutError.
+// Name (the data folder's Name.BMP or Name.DAT, then the resource, then Name.BMP in the
+// current folder). A missing file raises EInOutError.
 void LoadPalette(IDirectDraw7* directDraw, const std::string& name, ComPtr<IDirectDrawPalette>& palette);
 
 // The 3-3-2 cube entry for index i (red and green 3 bits, blue 2 bits, scaled to 0..255).

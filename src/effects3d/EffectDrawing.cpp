@@ -4,6 +4,7 @@
 #include "effects3d/UGxDx3D.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/rtl/data_folder.h"
 #include "platform/win/resources.h"
 
 #include <utility>
@@ -28,9 +29,15 @@ class TLoadedBitmap {
     HBITMAP bitmap_;
 };
 
-// The program's own resource first; a file of that name (relative to the current folder) after.
+// A file in the data folder first, then the program's own resource, then a file of that name
+// relative to the current folder.
 HANDLE LoadEffectBitmap(const std::string& name)
 {
+    const std::string inDataFolder = platform::FindDataFile(name);
+    if (!inDataFolder.empty())
+        if (HANDLE bitmap =
+                LoadImageA(nullptr, inDataFolder.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE))
+            return bitmap;
     HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
     if (!bitmap)
         bitmap = LoadImageA(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);

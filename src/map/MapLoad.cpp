@@ -3,6 +3,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/rtl/binary_file.h"
+#include "platform/rtl/data_folder.h"
 #include "platform/win/forms.h"
 #include "platform/win/sysutils.h"
 
@@ -47,13 +48,16 @@ void ReportMissing(const std::string& path)
 bool TMap::Load(const std::string& name)
 {
     const std::string fileName = WithDefaultExtension(name, ".HMp");
+    // The data folder's map, when it has one, is the map: the program's own is not a
+    // stand-in for a map there that will not load.
+    const std::string chosen = platform::FindDataFile(fileName);
     const std::string folder = Application.ExeDir();
-    if (!IsFile(folder + fileName)) {
+    if (chosen.empty() && !IsFile(folder + fileName)) {
         ReportMissing(folder + fileName);
         return false;
     }
     name_ = fileName.substr(0, kMaxNameLength);
-    const std::string path = folder + name_;
+    const std::string path = chosen.empty() ? folder + name_ : chosen;
     TBinaryFile file;
     const bool opened = file.Open(path);
     const int openError = errno;

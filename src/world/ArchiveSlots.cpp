@@ -2,6 +2,7 @@
 #include "app/MainUnit.h"
 #include "platform/diagnostics.h"
 #include "platform/rtl/binary_file.h"
+#include "platform/rtl/data_folder.h"
 #include "world/OvMain.h"
 
 #include <cerrno>
@@ -62,7 +63,9 @@ TTileData* TMainSystem::GetImage(std::uint8_t group, std::uint8_t index) const
 
 bool TMainSystem::LoadArchive(const std::string& name, std::int32_t first, std::uint8_t base, std::int32_t count)
 {
-    const std::string path = Application.ExeDir() + WithDefaultExtension(name, ".Dat");
+    const std::string fileName = WithDefaultExtension(name, ".Dat");
+    const std::string inDataFolder = platform::FindDataFile(fileName);
+    const std::string path = inDataFolder.empty() ? Application.ExeDir() + fileName : inDataFolder;
     TBinaryFile file;
     if (!file.Open(path)) {
         ReportUnopened(path, errno);

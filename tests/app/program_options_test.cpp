@@ -28,6 +28,7 @@ TEST(ProgramOptions, ReadsEachOptionAndTheirCombinations)
         bool waitVSync;
         int frameLimit;
         bool stats;
+        std::string dataFolder = {};
     };
     const Case cases[] = {
         {{}, TOptionsOutcome::Run, true, 0, false},
@@ -40,6 +41,12 @@ TEST(ProgramOptions, ReadsEachOptionAndTheirCombinations)
         {{"-h"}, TOptionsOutcome::Help, true, 0, false},
         {{"--help"}, TOptionsOutcome::Help, true, 0, false},
         {{"--no-vsync", "--help"}, TOptionsOutcome::Help, false, 0, false},
+        {{"--data", "town"}, TOptionsOutcome::Run, true, 0, false, "town"},
+        {{"--data=my town/"}, TOptionsOutcome::Run, true, 0, false, "my town/"},
+        {{"--data", "--frames"}, TOptionsOutcome::Run, true, 0, false, "--frames"}, // the value is taken whole
+        {{"--data", "a", "--frames", "5", "--data", "b"}, TOptionsOutcome::Run, true, 5, false, "b"},
+        // Not looked at while reading the line: a folder that is not there is the start's to refuse.
+        {{"--data", "/no/such/folder"}, TOptionsOutcome::Run, true, 0, false, "/no/such/folder"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -51,6 +58,7 @@ TEST(ProgramOptions, ReadsEachOptionAndTheirCombinations)
         EXPECT_EQ(parsed.Options.WaitVSync, c.waitVSync);
         EXPECT_EQ(parsed.Options.FrameLimit, c.frameLimit);
         EXPECT_EQ(parsed.Options.Stats, c.stats);
+        EXPECT_EQ(parsed.Options.DataFolder, c.dataFolder);
     }
 }
 
@@ -73,6 +81,10 @@ TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
         {{"town"}, "'town'"},
         {{"--stats", "--", "town"}, "'town'"},
         {{"--help", "--bogus"}, "--bogus"},
+        {{"--data"}, "--data needs a value"},
+        {{"--data", ""}, "--data wants a folder, not ''"},
+        {{"--data="}, "--data wants a folder, not ''"},
+        {{"--data", "town", "extra"}, "'extra'"},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -88,7 +100,7 @@ TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
 TEST(ProgramOptions, UsageNamesEveryOption)
 {
     const std::string usage = ProgramUsage();
-    for (const char* option : {"--no-vsync", "--frames N", "--stats", "-h, --help"})
+    for (const char* option : {"--no-vsync", "--frames N", "--stats", "--data DIR", "-h, --help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.back(), '\n');
 }

@@ -1,0 +1,87 @@
+// The data folder: where it is, whether it can serve, and finding a file in it.
+#include "platform/rtl/data_folder.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::string& Folder()
+{
+    static std::string folder;
+    return folder;
+}
+
+bool SameIgnoringCase(const std::string& a, const std::string& b)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+bool IsFile(const std::filesystem::path& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+} // namespace
+
+std::string DataFolderProblem(const std::string& folder)
+{
+    const std::string named = folder + ": ";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return named + "no such folder";
+    if (error)
+        return named + "the folder cannot be reached (" + error.message() + ")";
+    if (status.type() != std::filesystem::file_type::directory)
+        return named + "not a folder";
+    // Listing needs read permission, opening the files in it search permission.
+    if (::access(folder.c_str(), R_OK | X_OK) != 0)
+        return named + "the folder cannot be read (" + std::strerror(errno) + ")";
+    std::filesystem::directory_iterator listing(folder, error);
+    if (error)
+        return named + "the folder cannot be read (" + error.message() + ")";
+    return {};
+}
+
+void SetDataFolder(const std::string& folder)
+{
+    Folder() = folder;
+    if (!folder.empty() && folder.back() != '/')
+        Folder() += '/';
+}
+
+const std::string& DataFolder()
+{
+    return Folder();
+}
+
+std::string FindDataFile(const std::string& name)
+{
+    const std::string& folder = Folder();
+    if (folder.empty() || name.empty() || name.find('/') != std::string::npos)
+        return {};
+    if (IsFile(folder + name))
+        return folder + name;
+    // Of several spellings (possible only where case matters), the first in byte order, so
+    // the same folder always gives the same file.
+    std::string found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (SameIgnoringCase(entry, name) && IsFile(it->path()) && (found.empty() || entry < found))
+            found = entry;
+    }
+    return found.empty() ? std::string() : folder + found;
+}
+
+} // namespace platform
