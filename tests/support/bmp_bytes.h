@@ -1,4 +1,4 @@
-// Test helper: BMP files and bitmap resources built byte by byte, any depth.
+// Test helper: BMP files and bitmap resources of any depth and header variant.
 #pragma once
 
 #include <array>

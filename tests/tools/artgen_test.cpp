@@ -1,7 +1,7 @@
 // Checks the generated sheets: bitmap format, colour key, layout of every tile and byte-identical output.
 #include "artgen.h"
 #include "background.h"
-#include "bmp_writer.h"
+#include "image.h"
 #include "palette.h"
 #include "sheets.h"
 #include "tile_table.h"

@@ -2,7 +2,7 @@
 #include "artgen.h"
 
 #include "background.h"
-#include "bmp_writer.h"
+#include "picture_export.h"
 #include "preview.h"
 #include "sheets.h"
 
@@ -11,13 +11,15 @@ namespace artgen {
 void WriteAssets(const std::string& directory)
 {
     for (int sheet = 1; sheet <= kSheetCount; ++sheet)
-        WriteFile(directory + "/" + kAssetFiles[sheet - 1], EncodeIndexedBmp(BuildSheet(sheet), Palette()));
-    WriteFile(directory + "/" + kAssetFiles[8], EncodeRgbBmp(BuildBackground()));
+        orvo_image::WriteFileAtomically(directory + "/" + kAssetFiles[sheet - 1],
+                                        orvo_image::EncodeBmp(ToIndexed(BuildSheet(sheet), Palette())));
+    orvo_image::WriteFileAtomically(directory + "/" + kAssetFiles[8],
+                                    orvo_image::EncodeBmp24(ToRgba(BuildBackground())));
 }
 
 void WritePreview(const std::string& file)
 {
-    WriteFile(file, EncodeRgbBmp(BuildPreview()));
+    orvo_image::WriteFileAtomically(file, orvo_image::EncodeBmp24(ToRgba(BuildPreview())));
 }
 
 } // namespace artgen

@@ -1,7 +1,7 @@
 // The character tool: writes the archive "Byul.Dat" (to each path given) or a preview sheet.
 #include "contact_sheet.h"
-#include "image_file.h"
 #include "image_sets.h"
+#include "picture_export.h"
 
 #include <cstdio>
 #include <exception>
@@ -24,7 +24,7 @@ int main(int argc, char** argv)
         }
         const std::vector<std::uint8_t> archive = chargen::BuildArchive();
         for (int i = 1; i < argc; ++i)
-            chargen::WriteBytes(argv[i], archive);
+            orvo_image::WriteFileAtomically(argv[i], archive);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "chargen: %s\n", e.what());
         return 1;

@@ -1,8 +1,25 @@
 // effectgen <out.bmp>...: writes the ice ball effect bitmap to every path given.
-#include "bmp_file.h"
 #include "ice_ball.h"
 
+#include "image/image.h"
+
 #include <cstdio>
+#include <exception>
+
+namespace {
+
+orvo_image::RgbaImage ToRgba(const effectgen::Picture& picture)
+{
+    orvo_image::RgbaImage out(picture.width, picture.height);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const effectgen::Rgb& c = picture.At(x, y);
+            out.At(x, y) = {c.r, c.g, c.b, 255};
+        }
+    return out;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,12 +27,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: effectgen <out.bmp>...\n");
         return 2;
     }
-    const auto bytes = effectgen::EncodeBmp24(effectgen::DrawIceBall());
-    for (int i = 1; i < argc; ++i) {
-        if (!effectgen::WriteBytes(argv[i], bytes)) {
-            std::fprintf(stderr, "effectgen: cannot write %s\n", argv[i]);
-            return 1;
-        }
+    try {
+        const auto bytes = orvo_image::EncodeBmp24(ToRgba(effectgen::DrawIceBall()));
+        for (int i = 1; i < argc; ++i)
+            orvo_image::WriteFileAtomically(argv[i], bytes);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "effectgen: %s\n", e.what());
+        return 1;
     }
     return 0;
 }

@@ -65,6 +65,22 @@ bool ReadIndexedPng(const std::filesystem::path& path, IndexedImage& image);
 std::vector<std::uint8_t> EncodeBmp(const IndexedImage& image);
 std::vector<std::uint8_t> EncodeBmp24(const RgbaImage& image);
 
+// Every other layout a bitmap reader meets, for files the game's loader must cope with but no
+// tool writes: 1 to 32 bits a pixel, rows stored top first, a colour table the header does not
+// count, BI_BITFIELDS masks. The two calls above are this writer's common cases.
+struct BmpLayout {
+    int bitCount = 8; // 1, 4, 8, 16, 24 or 32
+    bool topDown = false;
+    // False: the header's colour count is 0, which readers take as 2^bitCount.
+    bool countColours = true;
+    bool bitfields = false;
+    std::array<std::uint32_t, 3> masks{}; // red, green, blue, written when `bitfields`
+};
+// `pixels` holds one value a pixel, rows top first: colour-table indices up to 8 bits, pixel
+// words above (0x00RRGGBB at 24 and 32 bits); `palette` holds 0x00RRGGBB at any depth.
+std::vector<std::uint8_t> EncodeBmp(int width, int height, const std::vector<std::uint32_t>& pixels,
+                                    const std::vector<std::uint32_t>& palette, const BmpLayout& layout);
+
 // Writes through a temporary file in the same folder and renames it at the end, so a failed
 // or interrupted write never leaves a half-written file under `path`.
 void WriteFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

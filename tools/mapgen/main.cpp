@@ -1,7 +1,7 @@
 // mapgen: writes the town map, or pictures of it.
 #include "map_writer.h"
 #include "parola.h"
-#include "png_writer.h"
+#include "picture_export.h"
 #include "preview.h"
 #include "projection.h"
 
@@ -31,13 +31,13 @@ int main(int argc, char** argv)
             return Usage(argv[0]);
         const std::string first = argv[1];
         if (first == "--preview" && argc == 3) {
-            mapgen::WritePng(argv[2], mapgen::RenderOverview(mapgen::BuildParola()));
+            orvo_image::WritePng(argv[2], artgen::ToRgba(mapgen::RenderOverview(mapgen::BuildParola())));
             return 0;
         }
         if (first == "--view" && argc == 5) {
             const int x = std::atoi(argv[2]);
             const int y = std::atoi(argv[3]);
-            mapgen::WritePng(argv[4], mapgen::RenderView(mapgen::BuildParola(), x, y));
+            orvo_image::WritePng(argv[4], artgen::ToRgba(mapgen::RenderView(mapgen::BuildParola(), x, y)));
             return 0;
         }
         if (first[0] == '-')
