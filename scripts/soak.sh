@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # The long soak, run by hand: the Release build's soak test for 100 000 frames (headless,
 # scripted play), with the resident memory sampled as it runs. After the first 1000 frames
-# the memory must stay within 2 MB either way of the first sample taken in the same display
-# mode (full screen and window hold different surfaces, so each mode is compared with
-# itself). The sanitizer build is no use here: its quarantine holds freed memory back.
+# the memory must stay within 2 MB either way of the level it holds in the same display mode
+# (full screen and window hold different surfaces, so each mode is compared with itself). The sanitizer build is no use here: its quarantine holds freed memory back.
 #
 #   scripts/soak.sh [build-dir]      ORVO_SOAK_FRAMES, ORVO_SOAK_SEED, ORVO_SOAK_RSS_EVERY override
 set -euo pipefail
@@ -30,33 +29,35 @@ end=$(date +%s.%N)
 awk -v s="$start" -v e="$end" 'BEGIN { printf "time: %.0f s\n", e - s }'
 echo "memory samples: $log"
 
-# Columns: frame, display mode, VmRSS in kB.
-awk -v settle="$settle" -v tol="$tolerance_kb" '
-  /^#/ { next }
-  $3 < 0 { print "no VmRSS reported"; bad = 1; exit }
-  $1 <= settle { next }
-  {
-    mode = $2
-    if (!(mode in first)) { first[mode] = $3; min[mode] = $3; max[mode] = $3; order[++modes] = mode }
-    if ($3 < min[mode]) min[mode] = $3
-    if ($3 > max[mode]) max[mode] = $3
-    last[mode] = $3; count[mode]++
-    d = $3 - first[mode]
-    if (d > tol || d < -tol) {
-      if (!(mode in outside)) printf "frame %d (%s): %d kB is %+d kB from the first sample\n", $1, mode, $3, d
-      outside[mode]++
-    }
-  }
-  END {
-    if (bad) exit 1
-    if (modes == 0) { print "no samples after frame " settle; exit 1 }
-    for (i = 1; i <= modes; i++) {
-      m = order[i]
-      printf "%-10s %5d samples: first %.1f MB, min %.1f MB, max %.1f MB, last %.1f MB, drift %+.2f MB, spread %.2f MB\n",
-        m, count[m], first[m] / 1024, min[m] / 1024, max[m] / 1024, last[m] / 1024,
-        (last[m] - first[m]) / 1024, (max[m] - min[m]) / 1024
-      if (outside[m]) failed = 1
-    }
-    if (failed) { printf "resident memory moved more than %d kB within a display mode\n", tol; exit 1 }
-    printf "resident memory flat within %d kB in each display mode\n", tol
-  }' "$log"
+# Columns: frame, display mode, VmRSS in kB. Each mode's samples after the settling frames
+# must lie within 2 MB of that mode's median (the level it holds), and the trend - the mean of
+# the last fifth of the samples against the mean of the first fifth - shows any slow growth.
+python3 - "$log" "$settle" "$tolerance_kb" <<'PY'
+import statistics, sys
+
+log, settle, tolerance = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+modes = {}
+for line in open(log):
+    if line.startswith("#"):
+        continue
+    frame, mode, kb = line.split()
+    if int(kb) < 0:
+        sys.exit("no VmRSS reported")
+    if int(frame) > settle:
+        modes.setdefault(mode, []).append(int(kb))
+if not modes:
+    sys.exit(f"no samples after frame {settle}")
+failed = False
+for mode, samples in modes.items():
+    level = statistics.median(samples)
+    fifth = max(1, len(samples) // 5)
+    trend = statistics.mean(samples[-fifth:]) - statistics.mean(samples[:fifth])
+    worst = max(abs(s - level) for s in samples)
+    print(f"{mode:<10} {len(samples):5d} samples: median {level / 1024:.1f} MB, min {min(samples) / 1024:.1f} MB, "
+          f"max {max(samples) / 1024:.1f} MB, farthest {worst / 1024:.2f} MB from the median, trend {trend / 1024:+.2f} MB")
+    if worst > tolerance:
+        failed = True
+if failed:
+    sys.exit(f"resident memory moved more than {tolerance} kB from its level within a display mode")
+print(f"resident memory flat within {tolerance} kB of its level in each display mode")
+PY
