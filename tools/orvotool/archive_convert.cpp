@@ -157,12 +157,16 @@ std::vector<OutputFile> ArchiveFolderFiles(std::span<const std::uint8_t> archive
         }
         entries.push_back(std::move(item));
     }
-    json manifest = {{"archive", std::filesystem::path(origin).filename().string()}, {"entries", std::move(entries)}};
+    // One entry a line, so that a person can find an entry and a diff shows what changed.
+    std::string text = "{\n\"archive\": " + json(std::filesystem::path(origin).filename().string()).dump() + ",\n";
     if (!contents.tail.empty()) {
         files.push_back({"tail.bin", contents.tail});
-        manifest["tail"] = "tail.bin";
+        text += "\"tail\": \"tail.bin\",\n";
     }
-    const std::string text = manifest.dump(1) + "\n";
+    text += "\"entries\": [";
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        text += (i ? ",\n  " : "\n  ") + entries[i].dump();
+    text += "\n]\n}\n";
     files.push_back({kArchiveManifest, std::vector<std::uint8_t>(text.begin(), text.end())});
     return files;
 }
