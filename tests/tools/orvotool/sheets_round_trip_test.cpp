@@ -283,9 +283,11 @@ TEST_F(SheetsTool, PicturesThatCannotBeSheetsAreRefusedAndNothingIsWritten)
          },
          {"PAROLA6.png"}},
     };
+    const std::filesystem::path clean = Exported();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::filesystem::path png = Exported(), bmp = folder_ / "bmp";
+        const std::filesystem::path png = folder_ / "spoilt", bmp = folder_ / "bmp";
+        std::filesystem::copy(clean, png);
         c.spoil(png / "PAROLA6.png");
         try {
             RunTool({"sheets", "import", png.string(), bmp.string()});
