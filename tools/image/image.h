@@ -40,6 +40,9 @@ struct IndexedImage {
     std::vector<std::uint8_t> indices; // rows top first
     std::array<std::uint32_t, 256> palette{};
     int colours = 256;
+    // The entry a PNG shows as transparent (its tRNS chunk); -1 for none. Bitmaps have no such
+    // mark: there the entry is an ordinary colour, typically the colour key.
+    int transparent = -1;
 
     IndexedImage() = default;
     IndexedImage(int w, int h) : width(w), height(h), indices(std::size_t(w) * std::size_t(h), 0) {}
@@ -58,7 +61,8 @@ void WritePng(const std::filesystem::path& path, const IndexedImage& image);
 // Any PNG, as 8-bit RGBA.
 RgbaImage ReadPng(const std::filesystem::path& path);
 // A PNG with a colour table (palette colour type, 1 to 8 bits), its indices and table as
-// stored; false when the PNG has no colour table. Throws for a file that is not a PNG.
+// stored, and the first entry its tRNS chunk makes fully transparent; false when the PNG has
+// no colour table. Throws for a file that is not a PNG.
 bool ReadIndexedPng(const std::filesystem::path& path, IndexedImage& image);
 
 // Windows bitmaps, bottom-up, uncompressed: 8-bit with the colour table, or 24-bit.

@@ -77,6 +77,13 @@ std::vector<std::uint8_t> EncodePng(const IndexedImage& image)
         table[i] = {png_byte(image.palette[std::size_t(i)] >> 16), png_byte(image.palette[std::size_t(i)] >> 8),
                     png_byte(image.palette[std::size_t(i)])};
     png_set_PLTE(png, info, table, colours);
+    if (image.transparent >= 0 && image.transparent < colours) {
+        // tRNS lists alpha for the entries up to the transparent one; the rest stay opaque.
+        png_byte alpha[256];
+        std::fill(alpha, alpha + image.transparent, png_byte(255));
+        alpha[image.transparent] = 0;
+        png_set_tRNS(png, info, alpha, image.transparent + 1, nullptr);
+    }
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y)
         png_write_row(png, image.indices.data() + std::size_t(y) * std::size_t(image.width));
@@ -161,6 +168,12 @@ bool ReadIndexedPng(const std::filesystem::path& path, IndexedImage& image)
     for (int i = 0; i < colours && i < 256; ++i)
         image.palette[std::size_t(i)] =
             (std::uint32_t(table[i].red) << 16) | (std::uint32_t(table[i].green) << 8) | table[i].blue;
+    png_bytep alpha = nullptr;
+    int alphas = 0;
+    if (png_get_tRNS(png, info, &alpha, &alphas, nullptr) & PNG_INFO_tRNS)
+        for (int i = 0; i < alphas && i < colours && image.transparent < 0; ++i)
+            if (alpha[i] == 0)
+                image.transparent = i;
     // One index a byte, whatever the stored depth.
     png_set_packing(png);
     png_read_update_info(png, info);

@@ -1,14 +1,69 @@
 // The `archive` commands: the character archive to and from everyday formats.
+#include "archive_convert.h"
 #include "commands.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
 namespace orvotool {
+
+namespace {
+
+// The picture module and the file system say what went wrong in their own exceptions.
+void Reported(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const orvo_image::ImageError& error) {
+        throw ToolError(error.what());
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw ToolError(error.path1().string() + ": " + error.code().message());
+    }
+}
+
+void Export(const std::string& archive, const std::string& out)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(archive, error))
+        throw ToolError(archive + ": no such archive file");
+    const std::vector<std::uint8_t> bytes = orvo_image::ReadFile(archive);
+    const std::vector<OutputFile> files = ArchiveFolderFiles(bytes, archive);
+    WriteOutputFiles(out, files);
+    std::printf("%s: %zu files written to %s\n", archive.c_str(), files.size(), out.c_str());
+}
+
+void Import(const std::string& in, const std::string& archive)
+{
+    const std::vector<std::uint8_t> bytes = ArchiveFromFolder(in);
+    orvo_image::WriteFileAtomically(archive, bytes);
+    std::printf("%s: %zu bytes written\n", archive.c_str(), bytes.size());
+}
+
+} // namespace
 
 void AddArchiveCommands(CLI::App& app)
 {
     CLI::App* group = app.add_subcommand("archive", "the character archive");
     group->require_subcommand(1);
+
+    auto exportArgs = std::make_shared<std::pair<std::string, std::string>>();
+    CLI::App* exportCommand = group->add_subcommand(
+        "export", "writes every entry of ARCHIVE as an RGBA PNG into OUTDIR, with the manifest archive.json");
+    exportCommand->add_option("ARCHIVE", exportArgs->first, "the archive, such as Byul.Dat")->required();
+    exportCommand->add_option("OUTDIR", exportArgs->second, "folder for the pictures and the manifest")->required();
+    exportCommand->callback([exportArgs] { Reported([&] { Export(exportArgs->first, exportArgs->second); }); });
+
+    auto importArgs = std::make_shared<std::pair<std::string, std::string>>();
+    CLI::App* importCommand =
+        group->add_subcommand("import", "makes the archive OUT from the manifest and pictures in INDIR");
+    importCommand->add_option("INDIR", importArgs->first, "folder holding archive.json and the pictures it names")
+        ->required();
+    importCommand->add_option("OUT", importArgs->second, "the archive to write, such as Byul.Dat")->required();
+    importCommand->callback([importArgs] { Reported([&] { Import(importArgs->first, importArgs->second); }); });
 }
 
 } // namespace orvotool
