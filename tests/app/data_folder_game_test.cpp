@@ -12,6 +12,8 @@
 #include "support/problem_lines.h"
 #include "world/OvMain.h"
 
+#include "support/headless_shell.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -37,18 +39,7 @@ class DataFolderGameTest : public ::testing::Test {
         SetDefaultDisplaySettings();
         ResetProgramExitStatus();
     }
-    void TearDown() override
-    {
-        Application.DestroyForms();
-        Basic = nullptr;
-        MainSystem.reset();
-        platform::testing::SetMessageBoxHandler(nullptr);
-        platform::testing::UseScriptedInput(false);
-        platform::ddraw_testing::ResetTestHooks();
-        platform::dmusic_testing::ResetTestHooks();
-        while (platform::dmusic_testing::ComDepth() > 0)
-            CoUninitialize();
-    }
+    void TearDown() override { EndHeadlessProgram(); }
     // The form made and shown, as the program starts; `withMusic` gives it the soundfont the
     // install script puts in place, and output that is rendered only on request.
     void Start(bool withMusic)

@@ -7,6 +7,8 @@
 #include "platform/win/system.h"
 #include "support/problem_lines.h"
 
+#include "support/headless_shell.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,17 +26,7 @@ class ProgramRunTest : public ::testing::Test {
         });
         SetDefaultDisplaySettings();
     }
-    void TearDown() override
-    {
-        Basic = nullptr;
-        MainSystem.reset();
-        platform::testing::SetMessageBoxHandler(nullptr);
-        platform::testing::UseScriptedInput(false);
-        platform::ddraw_testing::ResetTestHooks();
-        platform::dmusic_testing::ResetTestHooks();
-        while (platform::dmusic_testing::ComDepth() > 0)
-            CoUninitialize();
-    }
+    void TearDown() override { EndHeadlessProgram(); }
 
     std::vector<std::string> boxes;
 };

@@ -23,6 +23,24 @@ inline const POINT kStartView{ViewX, ViewY};
 
 } // namespace headless_shell_detail
 
+// Everything a headless run of the program leaves behind, given back: the forms, the world,
+// the caught boxes, scripted input, the layers' test hooks and COM.
+inline void EndHeadlessProgram()
+{
+    Application.DestroyForms();
+    Basic = nullptr;
+    MainSystem.reset();
+    platform::testing::SetMessageBoxHandler(nullptr);
+    platform::testing::ReleaseAllScriptedKeys();
+    platform::testing::UseScriptedInput(false);
+    platform::ddraw_testing::ResetTestHooks();
+    platform::dmusic_testing::ResetTestHooks();
+    // A player whose Init failed keeps COM started (the program ends right after); the next
+    // test's player must find it stopped.
+    while (platform::dmusic_testing::ComDepth() > 0)
+        CoUninitialize();
+}
+
 class HeadlessShellTest : public ::testing::Test {
   protected:
     // Whether the music player starts. Without a soundfont it cannot, and the program runs
@@ -56,21 +74,7 @@ class HeadlessShellTest : public ::testing::Test {
         Basic = Application.CreateForm<TBasic>();
     }
 
-    void TearDown() override
-    {
-        Application.DestroyForms();
-        Basic = nullptr;
-        MainSystem.reset();
-        platform::testing::SetMessageBoxHandler(nullptr);
-        platform::testing::ReleaseAllScriptedKeys();
-        platform::testing::UseScriptedInput(false);
-        platform::ddraw_testing::ResetTestHooks();
-        platform::dmusic_testing::ResetTestHooks();
-        // A player whose Init failed keeps COM started (the program ends right after); the
-        // next test's player must find it stopped.
-        while (platform::dmusic_testing::ComDepth() > 0)
-            CoUninitialize();
-    }
+    void TearDown() override { EndHeadlessProgram(); }
 
     std::vector<std::string> boxes;
     std::vector<UINT> boxTypes;

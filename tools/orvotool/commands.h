@@ -1,6 +1,7 @@
 // The command groups of orvotool, each in its own file, and the one error they report.
 #pragma once
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -15,6 +16,9 @@ class ToolError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// Runs `work`, turning the picture module's and the file system's errors into ToolErrors.
+void Reported(const std::function<void()>& work);
 
 // `map export`, `map import`.
 void AddMapCommands(CLI::App& app);

@@ -14,18 +14,6 @@ namespace orvotool {
 
 namespace {
 
-// The picture module and the file system say what went wrong in their own exceptions.
-void Reported(const std::function<void()>& work)
-{
-    try {
-        work();
-    } catch (const orvo_image::ImageError& error) {
-        throw ToolError(error.what());
-    } catch (const std::filesystem::filesystem_error& error) {
-        throw ToolError(error.path1().string() + ": " + error.code().message());
-    }
-}
-
 void Export(const std::string& out, const std::string& from)
 {
     const std::vector<SheetPicture> sheets =

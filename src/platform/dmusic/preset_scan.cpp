@@ -3,6 +3,7 @@
 // drum channels, GS drum parts, fallbacks) decide what each channel selects.
 #include "platform/dmusic/preset_scan.h"
 
+#include "platform/dmusic/fluid_handles.h"
 #include "platform/dmusic/song_start.h"
 #include "platform/dmusic/synth_settings.h"
 
@@ -13,12 +14,6 @@
 namespace platform::dmusic {
 namespace {
 
-struct SettingsDeleter {
-    void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
-};
-struct SynthDeleter {
-    void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
-};
 struct SfontDeleter {
     void operator()(fluid_sfont_t* s) const { delete_fluid_sfont(s); }
 };
@@ -84,14 +79,14 @@ std::set<PresetId> PresetsSelectedBy(fluid_sfont_t* font, const MidiSong& song)
 {
     std::set<PresetId> found;
     MirrorFont mirror(font);
-    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(NewSynthSettings(44100));
+    FluidSettingsPtr settings(NewSynthSettings(44100));
     if (!mirror.Font() || !settings)
         return found;
     // Nothing is ever rendered: no effects, few voices.
     fluid_settings_setint(settings.get(), "synth.reverb.active", 0);
     fluid_settings_setint(settings.get(), "synth.chorus.active", 0);
     fluid_settings_setint(settings.get(), "synth.polyphony", 16);
-    std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
+    FluidSynthPtr synth(new_fluid_synth(settings.get()));
     const int fontId = synth ? fluid_synth_add_sfont(synth.get(), mirror.Font()) : FLUID_FAILED;
     if (fontId == FLUID_FAILED)
         return found;

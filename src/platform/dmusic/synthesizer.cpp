@@ -1,6 +1,8 @@
 // FluidSynth behind the synthesiser: its soundfont, messages, pinned presets and rendering.
 #include "platform/dmusic/synthesizer.h"
 
+#include "platform/dmusic/fluid_handles.h"
+
 #include "platform/dmusic/preset_scan.h"
 #include "platform/dmusic/song_start.h"
 #include "platform/dmusic/synth_settings.h"
@@ -16,14 +18,8 @@
 namespace platform::dmusic {
 namespace {
 
-struct SettingsDeleter {
-    void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); }
-};
-struct SynthDeleter {
-    void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); }
-};
-using SettingsPtr = std::unique_ptr<fluid_settings_t, SettingsDeleter>;
-using SynthPtr = std::unique_ptr<fluid_synth_t, SynthDeleter>;
+using SettingsPtr = FluidSettingsPtr;
+using SynthPtr = FluidSynthPtr;
 
 void SilenceFluidSynthLog()
 {

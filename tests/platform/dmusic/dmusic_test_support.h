@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 namespace dmusic_test {
@@ -49,6 +50,20 @@ class DirectMusicTest : public CapturedMusicTest {
     // Loaded and downloaded to `performance`, ready to play.
     static ComPtr<IDirectMusicSegment> PlayableSegment(IDirectMusicPerformance* performance,
                                                        const midi_bytes::Bytes& bytes);
+};
+
+// The General MIDI soundfont the install script brings (fluid-soundfont-gm).
+inline constexpr const char* kFluidR3 = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
+
+// Tests played on the real soundfont; each skips, saying why, where it is not installed.
+class GeneralMidiTest : public DirectMusicTest {
+  protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::is_regular_file(kFluidR3))
+            GTEST_SKIP() << "needs the General MIDI soundfont of fluid-soundfont-gm";
+        hooks::SetSoundFont(kFluidR3);
+    }
 };
 
 DMUS_OBJECTDESC MemoryDescription(const midi_bytes::Bytes& bytes);

@@ -19,7 +19,6 @@ using namespace midi_bytes;
 using platform::dmusic::PeakLimiter;
 
 constexpr int kRate = 44100;
-const char* const kFluidR3 = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 // Interleaved stereo: a sine of `amplitude` on the left, its negative on the right.
 std::vector<float> Sine(double amplitude, double seconds, double hertz = 440)
@@ -106,13 +105,13 @@ Bytes DenseSong()
     return File(1, 480, tracks);
 }
 
-class LimitedPlayback : public DirectMusicTest {
+class LimitedPlayback : public GeneralMidiTest {
   protected:
     void SetUp() override
     {
-        if (!std::filesystem::is_regular_file(kFluidR3))
-            GTEST_SKIP() << "needs the General MIDI soundfont of fluid-soundfont-gm";
-        hooks::SetSoundFont(kFluidR3);
+        GeneralMidiTest::SetUp();
+        if (IsSkipped())
+            return;
         performance = ReadyPerformance();
         ASSERT_TRUE(performance);
     }

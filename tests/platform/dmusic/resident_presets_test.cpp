@@ -22,7 +22,6 @@ using PresetId = hooks::Preset;
 
 // The package's own file, whatever the system chose as its default set: the expectations
 // below name presets of this font.
-const char* const kFluidR3 = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
 
 Bytes Program(int channel, int program)
 {
@@ -70,15 +69,7 @@ const Bytes kPolyOn = {0xB0, 0x7F, 0x00};
 const PresetId kPiano = {0, 0};
 const PresetId kStandardKit = {128, 0};
 
-class ResidentPresets : public DirectMusicTest {
-  protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::is_regular_file(kFluidR3))
-            GTEST_SKIP() << "needs the General MIDI soundfont of fluid-soundfont-gm";
-        hooks::SetSoundFont(kFluidR3);
-    }
-};
+using ResidentPresets = GeneralMidiTest;
 
 TEST_F(ResidentPresets, ATuneSelectsWhatItsChannelsResolveTo)
 {

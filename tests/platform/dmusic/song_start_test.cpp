@@ -53,8 +53,6 @@ TEST(SongStart, TheChannelsThatPlayBeforeTheirProgramChangeKeepTheResetsPresets)
     }
 }
 
-const char* const kFluidR3 = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-
 // A few notes on `channel`, after `before` at the same time.
 Bytes Notes(int channel, const std::vector<Event>& before)
 {
@@ -64,15 +62,8 @@ Bytes Notes(int channel, const std::vector<Event>& before)
     return File(0, 480, {track});
 }
 
-class SongStartPlayback : public DirectMusicTest {
+class SongStartPlayback : public GeneralMidiTest {
   protected:
-    void SetUp() override
-    {
-        if (!std::filesystem::is_regular_file(kFluidR3))
-            GTEST_SKIP() << "needs the General MIDI soundfont of fluid-soundfont-gm";
-        hooks::SetSoundFont(kFluidR3);
-    }
-
     // The whole song and a second after it, on a performance of its own; what each channel
     // holds once the song has started.
     std::vector<float> Render(const Bytes& song, std::vector<hooks::Preset>& held)
