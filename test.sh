@@ -16,10 +16,11 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Sanitizer build (ASan + UBSan) and fuzz corpora"
-# -O1 with line tables: sanitizer reports keep file and line, and the build stays quick.
+# -O1 with line tables: sanitizer reports keep file and line, and the build stays quick. The
+# fuzzers only replay their seed corpora here, so the engine goes without coverage guidance.
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-  -DORVO_SANITIZE=ON -DORVO_FUZZ=ON -DORVO_BENCH=OFF -DORVO_APP=OFF >/dev/null
+  -DORVO_SANITIZE=ON -DORVO_FUZZ=ON -DORVO_FUZZ_COVERAGE=OFF -DORVO_BENCH=OFF -DORVO_APP=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
