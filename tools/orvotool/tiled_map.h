@@ -1,0 +1,41 @@
+// A map file as a Tiled map and back: the cell layers painted from the tilesets, and what
+// tiles cannot show (header bytes, hidden cell bytes, values outside the catalogue) kept in
+// the map's custom properties, so that the round trip gives back every byte.
+#pragma once
+
+#include "map_data.h"
+#include "tiled_reader.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvotool {
+
+// The tile layers of a map, by name; import needs all four, in any order.
+const std::vector<std::string>& MapLayerNames();
+
+// The TMX text for `map`, referring to the tilesets by their file names in the same folder.
+std::string ExportTmx(const MapData& map);
+// The map a Tiled document describes; `name` goes into errors, tilesets that are not ours
+// into `warnings`.
+MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vector<std::string>& warnings);
+
+// The commands: export writes the tilesets next to the TMX; import writes the map file whole
+// or not at all. Warnings go to `warnings`.
+void ExportMap(const std::filesystem::path& input, const std::filesystem::path& output);
+void ImportMap(const std::filesystem::path& input, const std::filesystem::path& output,
+               std::vector<std::string>& warnings);
+
+// Where a cell of the map lies in Tiled: Tiled's x follows the rows, its y runs against the
+// columns, so the town is neither mirrored nor turned.
+struct TiledCell {
+    std::int64_t X;
+    std::int64_t Y;
+};
+constexpr TiledCell ToTiled(std::int64_t mapWidth, std::int64_t column, std::int64_t row)
+{
+    return {row, mapWidth - 1 - column};
+}
+
+} // namespace orvotool
