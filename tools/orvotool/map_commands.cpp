@@ -16,13 +16,21 @@ void AddMapCommands(CLI::App& app)
 
     struct Paths {
         std::string Input, Output;
+        std::string Format = "csv";
     };
     auto exportPaths = std::make_shared<Paths>();
     CLI::App* exporter = group->add_subcommand(
         "export", "a map file as a Tiled map (TMX), with the tilesets it is painted from beside it");
     exporter->add_option("MAP", exportPaths->Input, "the map file (.HMp)")->required();
     exporter->add_option("OUT", exportPaths->Output, "the Tiled map to write (.tmx)")->required();
-    exporter->callback([exportPaths] { ExportMap(exportPaths->Input, exportPaths->Output); });
+    exporter->add_option("--data", exportPaths->Format, "how layer data is written: csv, base64, zlib, gzip or zstd")
+        ->check(CLI::IsMember({"csv", "base64", "zlib", "gzip", "zstd"}))
+        ->capture_default_str();
+    exporter->callback([exportPaths] {
+        LayerFormat format = LayerFormat::Csv;
+        ParseLayerFormat(exportPaths->Format, format);
+        ExportMap(exportPaths->Input, exportPaths->Output, format);
+    });
 
     auto importPaths = std::make_shared<Paths>();
     CLI::App* importer = group->add_subcommand("import", "a Tiled map (TMX or JSON) as a map file");

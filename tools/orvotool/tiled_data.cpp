@@ -145,12 +145,30 @@ std::vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& bytes, bool g
     return out;
 }
 
-std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& bytes)
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& bytes, bool gzip)
 {
-    uLongf size = compressBound(uLong(bytes.size()));
-    std::vector<std::uint8_t> out(size);
-    if (compress2(out.data(), &size, bytes.data(), uLong(bytes.size()), Z_BEST_COMPRESSION) != Z_OK)
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 15 + 16 : 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw ToolError("zlib: compression cannot start");
+    std::vector<std::uint8_t> out(deflateBound(&stream, uLong(bytes.size())) + 32);
+    stream.next_in = const_cast<Bytef*>(bytes.data());
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    const int result = deflate(&stream, Z_FINISH);
+    out.resize(out.size() - stream.avail_out);
+    deflateEnd(&stream);
+    if (result != Z_STREAM_END)
         throw ToolError("zlib: compression failed");
+    return out;
+}
+
+std::vector<std::uint8_t> CompressZstd(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::uint8_t> out(ZSTD_compressBound(bytes.size()));
+    const std::size_t size = ZSTD_compress(out.data(), out.size(), bytes.data(), bytes.size(), 19);
+    if (ZSTD_isError(size))
+        throw ToolError(std::string("zstd: ") + ZSTD_getErrorName(size));
     out.resize(size);
     return out;
 }

@@ -16,7 +16,8 @@ std::string EncodeBase64(const std::vector<std::uint8_t>& bytes);
 // Inflates zlib (`gzip` false) or gzip data that must come out exactly `expected` bytes long.
 std::vector<std::uint8_t> Inflate(const std::vector<std::uint8_t>& bytes, bool gzip, std::size_t expected,
                                   const std::string& where);
-std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& bytes, bool gzip = false);
+std::vector<std::uint8_t> CompressZstd(const std::vector<std::uint8_t>& bytes);
 
 // Layer data: exactly `count` gids.
 std::vector<std::uint32_t> DecodeCsvGids(std::string_view text, std::size_t count, const std::string& where);

@@ -119,6 +119,24 @@ std::string Csv(const std::vector<std::uint32_t>& gids, std::int64_t width)
     return text;
 }
 
+std::string LayerText(const std::vector<std::uint32_t>& gids, std::int64_t width, LayerFormat format)
+{
+    if (format == LayerFormat::Csv)
+        return Csv(gids, width);
+    std::vector<std::uint8_t> bytes(gids.size() * 4);
+    for (std::size_t i = 0; i < gids.size(); ++i)
+        for (int b = 0; b < 4; ++b)
+            bytes[4 * i + std::size_t(b)] = std::uint8_t(gids[i] >> (8 * b));
+    if (format == LayerFormat::Zlib || format == LayerFormat::Gzip)
+        bytes = Deflate(bytes, format == LayerFormat::Gzip);
+    else if (format == LayerFormat::Zstd)
+        bytes = CompressZstd(bytes);
+    std::string text = "\n";
+    text += EncodeBase64(bytes);
+    text += '\n';
+    return text;
+}
+
 void AddProperty(pugi::xml_node& properties, const char* name, const std::string& value)
 {
     auto property = properties.append_child("property");
@@ -188,13 +206,28 @@ std::vector<std::uint8_t> PropertyBytes(const TiledDocument& doc, const char* pr
 
 } // namespace
 
+bool ParseLayerFormat(const std::string& name, LayerFormat& format)
+{
+    static const std::pair<const char*, LayerFormat> kNames[] = {{"csv", LayerFormat::Csv},
+                                                                 {"base64", LayerFormat::Base64},
+                                                                 {"zlib", LayerFormat::Zlib},
+                                                                 {"gzip", LayerFormat::Gzip},
+                                                                 {"zstd", LayerFormat::Zstd}};
+    for (const auto& [text, value] : kNames)
+        if (name == text) {
+            format = value;
+            return true;
+        }
+    return false;
+}
+
 const std::vector<std::string>& MapLayerNames()
 {
     static const std::vector<std::string> names{"ground", "overlay", "level", "flags"};
     return names;
 }
 
-std::string ExportTmx(const MapData& map)
+std::string ExportTmx(const MapData& map, LayerFormat format)
 {
     const std::int64_t tiledWidth = map.Height, tiledHeight = map.Width;
     const std::size_t count = map.Cells.size();
@@ -274,8 +307,12 @@ std::string ExportTmx(const MapData& map)
         if (i == Overlay)
             layer.append_attribute("offsety") = OverlayLayerOffsetY();
         auto data = layer.append_child("data");
-        data.append_attribute("encoding") = "csv";
-        data.append_child(pugi::node_pcdata).set_value(Csv(layers[std::size_t(i)], tiledWidth).c_str());
+        data.append_attribute("encoding") = format == LayerFormat::Csv ? "csv" : "base64";
+        if (format == LayerFormat::Zlib || format == LayerFormat::Gzip || format == LayerFormat::Zstd)
+            data.append_attribute("compression") = format == LayerFormat::Zlib   ? "zlib"
+                                                   : format == LayerFormat::Gzip ? "gzip"
+                                                                                 : "zstd";
+        data.append_child(pugi::node_pcdata).set_value(LayerText(layers[std::size_t(i)], tiledWidth, format).c_str());
     }
     std::ostringstream out;
     doc.save(out, " ", pugi::format_default, pugi::encoding_utf8);
@@ -371,10 +408,10 @@ MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vect
     return map;
 }
 
-void ExportMap(const std::filesystem::path& input, const std::filesystem::path& output)
+void ExportMap(const std::filesystem::path& input, const std::filesystem::path& output, LayerFormat format)
 {
     const MapData map = ReadMapFile(input);
-    const std::string tmx = ExportTmx(map);
+    const std::string tmx = ExportTmx(map, format);
     std::filesystem::path folder = output.parent_path();
     if (folder.empty())
         folder = ".";

@@ -15,15 +15,21 @@ namespace orvotool {
 // The tile layers of a map, by name; import needs all four, in any order.
 const std::vector<std::string>& MapLayerNames();
 
+// How the layer data is written: Tiled's layer formats.
+enum class LayerFormat { Csv, Base64, Zlib, Gzip, Zstd };
+// The format by its name on the command line ("csv", "base64", "zlib", "gzip", "zstd").
+bool ParseLayerFormat(const std::string& name, LayerFormat& format);
+
 // The TMX text for `map`, referring to the tilesets by their file names in the same folder.
-std::string ExportTmx(const MapData& map);
+std::string ExportTmx(const MapData& map, LayerFormat format = LayerFormat::Csv);
 // The map a Tiled document describes; `name` goes into errors, tilesets that are not ours
 // into `warnings`.
 MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vector<std::string>& warnings);
 
 // The commands: export writes the tilesets next to the TMX; import writes the map file whole
 // or not at all. Warnings go to `warnings`.
-void ExportMap(const std::filesystem::path& input, const std::filesystem::path& output);
+void ExportMap(const std::filesystem::path& input, const std::filesystem::path& output,
+               LayerFormat format = LayerFormat::Csv);
 void ImportMap(const std::filesystem::path& input, const std::filesystem::path& output,
                std::vector<std::string>& warnings);
 
