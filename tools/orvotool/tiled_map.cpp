@@ -376,7 +376,8 @@ MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vect
     map.Cells.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::int64_t x = std::int64_t(i % std::size_t(doc.Width)), y = std::int64_t(i / std::size_t(doc.Width));
-        const std::int32_t column = std::int32_t(doc.Height - 1 - y), row = std::int32_t(x);
+        const TiledCell at = FromTiled(doc.Height, x, y);
+        const std::int32_t column = std::int32_t(at.X), row = std::int32_t(at.Y);
         const TMapCell& rest = residue[i];
         std::array<std::optional<int>, 4> tiles;
         for (int l = 0; l < 4; ++l) {

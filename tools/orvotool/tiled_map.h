@@ -43,5 +43,12 @@ constexpr TiledCell ToTiled(std::int64_t mapWidth, std::int64_t column, std::int
 {
     return {row, mapWidth - 1 - column};
 }
+// The map's (column, row) of Tiled's cell (x, y).
+constexpr TiledCell FromTiled(std::int64_t mapWidth, std::int64_t x, std::int64_t y)
+{
+    return {mapWidth - 1 - y, x};
+}
+static_assert(FromTiled(5, ToTiled(5, 1, 3).X, ToTiled(5, 1, 3).Y).X == 1);
+static_assert(FromTiled(5, ToTiled(5, 1, 3).X, ToTiled(5, 1, 3).Y).Y == 3);
 
 } // namespace orvotool
