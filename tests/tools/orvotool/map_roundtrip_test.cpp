@@ -114,7 +114,7 @@ TEST(MapRoundTripTest, PaintedFlagsAndLevelsAreTheMapsOwn)
     mapfixture::LoadBytes(probe, EncodeMapFile(maptest::EmptyMap(1, 1)));
     probe.SetCell(LayerLevel, 0, 0, 300);
     EXPECT_EQ(probe.GetCell(LayerLevel, 0, 0), kMaxLevel);
-    for (const auto [bits, crossing, fenceOff] :
+    for (const auto& [bits, crossing, fenceOff] :
          {std::tuple{kCrossingFlag, true, false}, {kFenceOffFlag, false, true}, {kPaintedFlags, true, true}}) {
         MapData map = maptest::EmptyMap(1, 1);
         map.Cells[0].Flags = bits;
