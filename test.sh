@@ -28,6 +28,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== On-screen checks under Xvfb"
 ./scripts/screen-check.sh build
 ./scripts/e2e-check.sh build build/e2e
+./scripts/tiled-check.sh build
 
 if [ "${CI:-}" = "true" ] && [ -n "$(git status --porcelain 2>/dev/null)" ]; then
   echo "The build changed tracked files:"; git status --porcelain; exit 1

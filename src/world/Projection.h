@@ -7,6 +7,11 @@
 // 32-bit members of TMainSystem narrow the results, which wraps only for cells no map has.
 namespace projection {
 
+// How far an overlay stands above its cell's lifted anchor: trees and standing objects (sheet
+// 3) a little, every other overlay by a storey.
+inline constexpr std::int32_t kTreeOverlayRise = 7;
+inline constexpr std::int32_t kOverlayRise = 96;
+
 struct TCellPos {
     std::int64_t Column;
     std::int64_t Row;

@@ -11,8 +11,6 @@ namespace {
 
 constexpr int kSceneRows = 71;
 constexpr int kCellsPerRow = 27;
-constexpr std::int32_t kTreeOverlayRise = 7;
-constexpr std::int32_t kOverlayRise = 96;
 
 // The cell at (column, row), or one with every layer 0 outside the map. Cells of a
 // scrolled-away view can lie outside 32 bits; they are outside every map too.
@@ -79,7 +77,8 @@ void TMainSystem::DrawMap(std::int32_t vx, std::int32_t vy)
             const std::int32_t overlay = cell.Overlay;
             if (overlay > 0 && TMap::IsValidTile(overlay)) {
                 const bool tree = TileCatalogue[std::size_t(overlay)].Sheet == 3;
-                DrawTile(sx, sy - lift - (tree ? kTreeOverlayRise : kOverlayRise), overlay, false);
+                DrawTile(sx, sy - lift - (tree ? projection::kTreeOverlayRise : projection::kOverlayRise), overlay,
+                         false);
             }
         }
         DrawActorsOfRow(ox, oy, sy);

@@ -1,0 +1,443 @@
+// Map file <-> Tiled map: the four layers, the hidden bytes and the checks on what comes in.
+#include "tiled_map.h"
+
+#include "commands.h"
+#include "image/image.h"
+#include "tiled_data.h"
+#include "tiled_tilesets.h"
+#include "world/TileCatalogue.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <sstream>
+
+namespace orvotool {
+
+namespace {
+
+enum LayerIndex { Ground, Overlay, Level, Flags };
+
+// Map properties holding what no tile shows.
+constexpr const char* kHeaderProperty = "header";
+constexpr const char* kCellsProperty = "cells";
+constexpr const char* kTrailingProperty = "trailing";
+
+// The header without the two sizes, which the map's own size gives.
+constexpr std::size_t kLooseHeaderBytes = kMapHeaderSize - 8;
+static_assert(kMapHeightOffset == kMapWidthOffset + 4);
+
+bool InCatalogue(int tile)
+{
+    return tile >= 0 && tile < kTileCount;
+}
+
+const TiledTileset& TilesetOfTile(int tile)
+{
+    for (const TiledTileset& set : TiledTilesets())
+        if (set.Kind == TilesetKind::Catalogue && tile >= set.FirstTile && tile < set.FirstTile + set.TileCount)
+            return set;
+    throw ToolError("tile " + std::to_string(tile) + " has no tileset");
+}
+
+const TiledTileset& TilesetOfKind(TilesetKind kind)
+{
+    for (const TiledTileset& set : TiledTilesets())
+        if (set.Kind == kind)
+            return set;
+    throw ToolError("no tileset of that kind");
+}
+
+std::vector<std::uint32_t> BuildTileGids()
+{
+    std::vector<std::uint32_t> gids(kTileCount);
+    for (int t = 0; t < kTileCount; ++t) {
+        const TiledTileset& set = TilesetOfTile(t);
+        gids[std::size_t(t)] = set.FirstGid + std::uint32_t(t - set.FirstTile);
+    }
+    return gids;
+}
+
+std::uint32_t GidOfTile(int tile)
+{
+    static const std::vector<std::uint32_t> gids = BuildTileGids();
+    return gids[std::size_t(tile)];
+}
+
+int FlagTile(std::uint8_t painted)
+{
+    return painted == kCrossingFlag ? 0 : painted == kFenceOffFlag ? 1 : 2;
+}
+std::uint8_t FlagBits(int tile)
+{
+    return tile == 0 ? kCrossingFlag : tile == 1 ? kFenceOffFlag : kPaintedFlags;
+}
+
+// What the layers cannot hold of one cell, in the cell's own layout: ground and overlay
+// values outside what tiles show, levels above the level tiles, the flag bits that are not
+// painted, and the bytes the game does not interpret. An all-zero record means "the layers
+// say it all"; none of the kept values can be mistaken for that, as each is non-zero.
+TMapCell Residue(const TMapCell& cell)
+{
+    TMapCell rest = cell;
+    if (InCatalogue(cell.Ground))
+        rest.Ground = 0;
+    if (cell.Overlay >= 0 && InCatalogue(cell.Overlay))
+        rest.Overlay = 0;
+    if (cell.Level <= kMaxLevel)
+        rest.Level = 0;
+    rest.Flags = std::uint8_t(cell.Flags & ~kPaintedFlags);
+    return rest;
+}
+
+bool IsZero(const TMapCell& cell)
+{
+    static constexpr TMapCell kZero{};
+    return std::memcmp(&cell, &kZero, sizeof(cell)) == 0;
+}
+
+std::vector<std::uint8_t> LooseHeader(const MapData& map)
+{
+    std::vector<std::uint8_t> bytes(map.Header.begin(), map.Header.begin() + kMapWidthOffset);
+    bytes.insert(bytes.end(), map.Header.begin() + kMapHeightOffset + 4, map.Header.end());
+    return bytes;
+}
+
+std::string Csv(const std::vector<std::uint32_t>& gids, std::int64_t width)
+{
+    std::string text = "\n";
+    text.reserve(gids.size() * 4);
+    for (std::size_t i = 0; i < gids.size(); ++i) {
+        text += std::to_string(gids[i]);
+        if (i + 1 < gids.size())
+            text += ',';
+        if ((i + 1) % std::size_t(width) == 0)
+            text += '\n';
+    }
+    return text;
+}
+
+std::string LayerText(const std::vector<std::uint32_t>& gids, std::int64_t width, LayerFormat format)
+{
+    if (format == LayerFormat::Csv)
+        return Csv(gids, width);
+    std::vector<std::uint8_t> bytes(gids.size() * 4);
+    for (std::size_t i = 0; i < gids.size(); ++i)
+        for (int b = 0; b < 4; ++b)
+            bytes[4 * i + std::size_t(b)] = std::uint8_t(gids[i] >> (8 * b));
+    if (format == LayerFormat::Zlib || format == LayerFormat::Gzip)
+        bytes = Deflate(bytes, format == LayerFormat::Gzip);
+    else if (format == LayerFormat::Zstd)
+        bytes = CompressZstd(bytes);
+    std::string text = "\n";
+    text += EncodeBase64(bytes);
+    text += '\n';
+    return text;
+}
+
+void AddProperty(pugi::xml_node& properties, const char* name, const std::string& value)
+{
+    auto property = properties.append_child("property");
+    property.append_attribute("name") = name;
+    property.append_attribute("value") = value.c_str();
+}
+
+// ---- import ---------------------------------------------------------------------------------
+
+struct KnownTileset {
+    std::uint32_t FirstGid;
+    std::uint32_t End; // one past its last gid, as far as the map says
+    const TiledTileset* Ours;
+    std::string Name;
+};
+
+class GidResolver {
+  public:
+    GidResolver(const TiledDocument& doc, const std::string& name, std::vector<std::string>& warnings)
+    {
+        std::vector<TiledTilesetRef> sets = doc.Tilesets;
+        std::sort(sets.begin(), sets.end(), [](const auto& a, const auto& b) { return a.FirstGid < b.FirstGid; });
+        for (std::size_t i = 0; i < sets.size(); ++i) {
+            const TiledTilesetRef& ref = sets[i];
+            if (i > 0 && ref.FirstGid == sets[i - 1].FirstGid)
+                throw ToolError(name + ": tilesets \"" + sets[i - 1].Name + "\" and \"" + ref.Name +
+                                "\" share firstgid " + std::to_string(ref.FirstGid));
+            const TiledTileset* ours = FindTiledTileset(ref.Name);
+            if (!ours)
+                warnings.push_back(name + ": tileset \"" + ref.Name +
+                                   "\" is not one of ours; its tiles cannot be used");
+            std::uint64_t end = i + 1 < sets.size() ? sets[i + 1].FirstGid : std::uint64_t(UINT32_MAX) + 1;
+            if (ref.TileCount > 0)
+                end = std::min<std::uint64_t>(end, std::uint64_t(ref.FirstGid) + std::uint64_t(ref.TileCount));
+            known_.push_back({ref.FirstGid, std::uint32_t(std::min<std::uint64_t>(end, UINT32_MAX)), ours, ref.Name});
+        }
+    }
+
+    // The tileset a gid comes from and the tile's number in it; null for no known tileset.
+    const KnownTileset* Find(std::uint32_t gid, std::uint32_t& local) const
+    {
+        auto it = std::upper_bound(known_.begin(), known_.end(), gid,
+                                   [](std::uint32_t g, const KnownTileset& set) { return g < set.FirstGid; });
+        if (it == known_.begin())
+            return nullptr;
+        --it;
+        if (gid >= it->End || !it->Ours)
+            return nullptr;
+        local = gid - it->FirstGid;
+        return &*it;
+    }
+
+  private:
+    std::vector<KnownTileset> known_;
+};
+
+// Tiled keeps flips and turns in the top bits of a gid; a map cell has no room for them.
+constexpr std::uint32_t kGidFlipBits = 0xF0000000u;
+
+std::vector<std::uint8_t> PropertyBytes(const TiledDocument& doc, const char* property, const std::string& name)
+{
+    const auto it = doc.Properties.find(property);
+    if (it == doc.Properties.end())
+        return {};
+    return DecodeBase64(it->second, name + ": property \"" + property + "\"");
+}
+
+} // namespace
+
+bool ParseLayerFormat(const std::string& name, LayerFormat& format)
+{
+    static const std::pair<const char*, LayerFormat> kNames[] = {{"csv", LayerFormat::Csv},
+                                                                 {"base64", LayerFormat::Base64},
+                                                                 {"zlib", LayerFormat::Zlib},
+                                                                 {"gzip", LayerFormat::Gzip},
+                                                                 {"zstd", LayerFormat::Zstd}};
+    for (const auto& [text, value] : kNames)
+        if (name == text) {
+            format = value;
+            return true;
+        }
+    return false;
+}
+
+const std::vector<std::string>& MapLayerNames()
+{
+    static const std::vector<std::string> names{"ground", "overlay", "level", "flags"};
+    return names;
+}
+
+std::string ExportTmx(const MapData& map, LayerFormat format)
+{
+    const std::int64_t tiledWidth = map.Height, tiledHeight = map.Width;
+    const std::size_t count = map.Cells.size();
+    std::array<std::vector<std::uint32_t>, 4> layers;
+    for (auto& layer : layers)
+        layer.assign(count, 0);
+    std::vector<TMapCell> residue(count);
+    bool anyResidue = false;
+    const TiledTileset& levels = TilesetOfKind(TilesetKind::Levels);
+    const TiledTileset& flags = TilesetOfKind(TilesetKind::Flags);
+    for (std::int32_t row = 0; row < map.Height; ++row) {
+        for (std::int32_t column = 0; column < map.Width; ++column) {
+            const TMapCell& cell = map.At(column, row);
+            const TiledCell at = ToTiled(map.Width, column, row);
+            const std::size_t i = std::size_t(at.Y) * std::size_t(tiledWidth) + std::size_t(at.X);
+            if (InCatalogue(cell.Ground))
+                layers[Ground][i] = GidOfTile(cell.Ground);
+            if (cell.Overlay > 0 && InCatalogue(cell.Overlay))
+                layers[Overlay][i] = GidOfTile(cell.Overlay);
+            if (cell.Level > 0 && cell.Level <= kMaxLevel)
+                layers[Level][i] = levels.FirstGid + cell.Level;
+            if (const std::uint8_t painted = cell.Flags & kPaintedFlags)
+                layers[Flags][i] = flags.FirstGid + std::uint32_t(FlagTile(painted));
+            residue[i] = Residue(cell);
+            anyResidue = anyResidue || !IsZero(residue[i]);
+        }
+    }
+
+    pugi::xml_document doc;
+    auto decl = doc.append_child(pugi::node_declaration);
+    decl.append_attribute("version") = "1.0";
+    decl.append_attribute("encoding") = "UTF-8";
+    auto root = doc.append_child("map");
+    root.append_attribute("version") = "1.8";
+    root.append_attribute("tiledversion") = "1.8.2";
+    root.append_attribute("orientation") = "isometric";
+    root.append_attribute("renderorder") = "right-down";
+    root.append_attribute("width") = tiledWidth;
+    root.append_attribute("height") = tiledHeight;
+    root.append_attribute("tilewidth") = kCellWidth;
+    root.append_attribute("tileheight") = kCellHeight;
+    root.append_attribute("infinite") = 0;
+    root.append_attribute("nextlayerid") = 5;
+    root.append_attribute("nextobjectid") = 1;
+
+    const std::vector<std::uint8_t> header = LooseHeader(map);
+    const bool anyHeader = std::any_of(header.begin(), header.end(), [](std::uint8_t b) { return b != 0; });
+    if (anyHeader || anyResidue || !map.Trailing.empty()) {
+        auto properties = root.append_child("properties");
+        if (anyHeader)
+            AddProperty(properties, kHeaderProperty, EncodeBase64(header));
+        if (anyResidue) {
+            // Stored in Tiled's cell order, so the bytes stay with their cell's position.
+            std::vector<std::uint8_t> bytes(count * sizeof(TMapCell));
+            std::memcpy(bytes.data(), residue.data(), bytes.size());
+            AddProperty(properties, kCellsProperty, EncodeBase64(Deflate(bytes)));
+        }
+        if (!map.Trailing.empty())
+            AddProperty(properties, kTrailingProperty, EncodeBase64(map.Trailing));
+    }
+    for (const TiledTileset& set : TiledTilesets()) {
+        auto node = root.append_child("tileset");
+        node.append_attribute("firstgid") = set.FirstGid;
+        node.append_attribute("source") = (set.File + ".tsx").c_str();
+    }
+    for (int i = 0; i < 4; ++i) {
+        auto layer = root.append_child("layer");
+        layer.append_attribute("id") = i + 1;
+        layer.append_attribute("name") = MapLayerNames()[std::size_t(i)].c_str();
+        layer.append_attribute("width") = tiledWidth;
+        layer.append_attribute("height") = tiledHeight;
+        // Levels and flags are for painting; hidden, the map looks like the game.
+        if (i == Level || i == Flags) {
+            layer.append_attribute("visible") = 0;
+            layer.append_attribute("opacity") = 0.7;
+        }
+        if (i == Overlay)
+            layer.append_attribute("offsety") = OverlayLayerOffsetY();
+        auto data = layer.append_child("data");
+        data.append_attribute("encoding") = format == LayerFormat::Csv ? "csv" : "base64";
+        if (format == LayerFormat::Zlib || format == LayerFormat::Gzip || format == LayerFormat::Zstd)
+            data.append_attribute("compression") = format == LayerFormat::Zlib   ? "zlib"
+                                                   : format == LayerFormat::Gzip ? "gzip"
+                                                                                 : "zstd";
+        data.append_child(pugi::node_pcdata).set_value(LayerText(layers[std::size_t(i)], tiledWidth, format).c_str());
+    }
+    std::ostringstream out;
+    doc.save(out, " ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vector<std::string>& warnings)
+{
+    if (doc.Orientation != "isometric")
+        throw ToolError(name + ": orientation \"" + doc.Orientation + "\"; the game's maps are isometric");
+    if (doc.TileWidth != kCellWidth || doc.TileHeight != kCellHeight)
+        throw ToolError(name + ": cells of " + std::to_string(doc.TileWidth) + " x " + std::to_string(doc.TileHeight) +
+                        " pixels; the game's cells are " + std::to_string(kCellWidth) + " x " +
+                        std::to_string(kCellHeight));
+    if (!IsLoadableMapSize(doc.Height, doc.Width))
+        throw ToolError(name + ": a map of " + std::to_string(doc.Width) + " x " + std::to_string(doc.Height) +
+                        " cells is more than the game loads");
+    std::array<const TiledTileLayer*, 4> layers{};
+    for (int i = 0; i < 4; ++i) {
+        const std::string& wanted = MapLayerNames()[std::size_t(i)];
+        for (const TiledTileLayer& layer : doc.Layers) {
+            if (layer.Name != wanted)
+                continue;
+            if (layers[std::size_t(i)])
+                throw ToolError(name + ": two tile layers named \"" + wanted + "\"");
+            layers[std::size_t(i)] = &layer;
+        }
+        if (!layers[std::size_t(i)])
+            throw ToolError(name + ": no tile layer named \"" + wanted + "\"");
+    }
+    const std::size_t count = std::size_t(doc.Width) * std::size_t(doc.Height);
+    for (const TiledTileLayer* layer : layers)
+        if (layer->Width != doc.Width || layer->Height != doc.Height || layer->Gids.size() != count)
+            throw ToolError(name + ": layer \"" + layer->Name + "\" is " + std::to_string(layer->Width) + " x " +
+                            std::to_string(layer->Height) + ", the map " + std::to_string(doc.Width) + " x " +
+                            std::to_string(doc.Height));
+
+    MapData map;
+    map.Width = std::int32_t(doc.Height);
+    map.Height = std::int32_t(doc.Width);
+    const std::vector<std::uint8_t> header = PropertyBytes(doc, kHeaderProperty, name);
+    if (!header.empty()) {
+        if (header.size() != kLooseHeaderBytes)
+            throw ToolError(name + ": property \"header\" holds " + std::to_string(header.size()) + " bytes, not " +
+                            std::to_string(kLooseHeaderBytes));
+        std::memcpy(map.Header.data(), header.data(), kMapWidthOffset);
+        std::memcpy(map.Header.data() + kMapHeightOffset + 4, header.data() + kMapWidthOffset,
+                    kLooseHeaderBytes - kMapWidthOffset);
+    }
+    map.Trailing = PropertyBytes(doc, kTrailingProperty, name);
+    std::vector<TMapCell> residue(count);
+    if (const std::vector<std::uint8_t> packed = PropertyBytes(doc, kCellsProperty, name); !packed.empty()) {
+        const std::vector<std::uint8_t> bytes =
+            Inflate(packed, false, count * sizeof(TMapCell), name + ": property \"cells\"");
+        std::memcpy(residue.data(), bytes.data(), bytes.size());
+    }
+
+    const GidResolver resolver(doc, name, warnings);
+    const std::array<TilesetKind, 4> kinds{TilesetKind::Catalogue, TilesetKind::Catalogue, TilesetKind::Levels,
+                                           TilesetKind::Flags};
+    map.Cells.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t x = std::int64_t(i % std::size_t(doc.Width)), y = std::int64_t(i / std::size_t(doc.Width));
+        const TiledCell at = FromTiled(doc.Height, x, y);
+        const std::int32_t column = std::int32_t(at.X), row = std::int32_t(at.Y);
+        const TMapCell& rest = residue[i];
+        std::array<std::optional<int>, 4> tiles;
+        for (int l = 0; l < 4; ++l) {
+            const std::uint32_t gid = layers[std::size_t(l)]->Gids[i] & ~kGidFlipBits;
+            if (gid == 0)
+                continue;
+            const auto where = [&] {
+                return name + ": layer \"" + MapLayerNames()[std::size_t(l)] + "\", cell " + std::to_string(x) + "," +
+                       std::to_string(y);
+            };
+            std::uint32_t local = 0;
+            const KnownTileset* set = resolver.Find(gid, local);
+            if (!set)
+                throw ToolError(where() + ": gid " + std::to_string(gid) + " is from no known tileset");
+            if (set->Ours->Kind != kinds[std::size_t(l)])
+                throw ToolError(where() + ": a tile of tileset \"" + set->Name + "\" does not belong in this layer");
+            if (local >= std::uint32_t(set->Ours->TileCount))
+                throw ToolError(where() + ": tile " + std::to_string(local) + " of tileset \"" + set->Name +
+                                "\" is outside the catalogue");
+            tiles[std::size_t(l)] = set->Ours->FirstTile + int(local);
+        }
+        TMapCell& cell = map.At(column, row);
+        cell = rest;
+        cell.Ground = tiles[Ground] ? std::int16_t(*tiles[Ground]) : rest.Ground;
+        cell.Overlay = tiles[Overlay] ? std::int16_t(*tiles[Overlay]) : rest.Overlay;
+        cell.Level = tiles[Level] ? std::uint8_t(*tiles[Level]) : rest.Level;
+        cell.Flags = std::uint8_t((rest.Flags & ~kPaintedFlags) | (tiles[Flags] ? FlagBits(*tiles[Flags]) : 0));
+    }
+    return map;
+}
+
+void ExportMap(const std::filesystem::path& input, const std::filesystem::path& output, LayerFormat format)
+{
+    const MapData map = ReadMapFile(input);
+    const std::string tmx = ExportTmx(map, format);
+    std::filesystem::path folder = output.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        throw ToolError(output.string() + ": the folder " + folder.string() + " does not exist");
+    WriteTiledTilesets(folder);
+    try {
+        orvo_image::WriteFileAtomically(output, std::vector<std::uint8_t>(tmx.begin(), tmx.end()));
+    } catch (const orvo_image::ImageError& failure) {
+        throw ToolError(failure.what());
+    }
+}
+
+void ImportMap(const std::filesystem::path& input, const std::filesystem::path& output,
+               std::vector<std::string>& warnings)
+{
+    const TiledDocument doc = ReadTiledMap(input, MapLayerNames());
+    warnings = doc.Warnings;
+    const MapData map = ImportTiled(doc, input.string(), warnings);
+    try {
+        orvo_image::WriteFileAtomically(output, EncodeMapFile(map));
+    } catch (const orvo_image::ImageError& failure) {
+        throw ToolError(failure.what());
+    }
+}
+
+} // namespace orvotool

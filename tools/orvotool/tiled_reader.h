@@ -1,0 +1,51 @@
+// Tiled maps as read from TMX or JSON: what the import needs of them, in Tiled's own terms.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orvotool {
+
+struct TiledTilesetRef {
+    std::uint32_t FirstGid = 0;
+    std::string Name;
+    std::int64_t TileCount = 0;
+};
+
+struct TiledTileLayer {
+    std::string Name;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    std::vector<std::uint32_t> Gids; // row-major in Tiled's x and y, flip bits included
+};
+
+struct TiledDocument {
+    std::string Orientation;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    std::int64_t TileWidth = 0;
+    std::int64_t TileHeight = 0;
+    std::vector<TiledTilesetRef> Tilesets;
+    std::vector<TiledTileLayer> Layers;
+    std::map<std::string, std::string> Properties;
+    // Layers and tilesets left out, for a person to read.
+    std::vector<std::string> Warnings;
+};
+
+// Gives the text of an external tileset named by a map's `source` attribute.
+using TilesetSource = std::function<std::string(const std::string& source)>;
+
+// Parses a map's text: JSON when it starts with '{', TMX otherwise. `name` goes into errors.
+// Every size is checked against what the game's loader accepts before layer data is decoded.
+// Only the tile layers named in `layers` are decoded; every other layer is left out with a
+// warning.
+TiledDocument ParseTiledMap(const std::string& text, const std::string& name, const TilesetSource& tilesets,
+                            const std::vector<std::string>& layers);
+// Reads a .tmx or .tmj file; external tilesets are read relative to it.
+TiledDocument ReadTiledMap(const std::filesystem::path& path, const std::vector<std::string>& layers);
+
+} // namespace orvotool
