@@ -1,9 +1,11 @@
 // The `sheets` commands: the tile sheets to and from everyday formats.
 #include "commands.h"
 #include "sheets_convert.h"
+#include "tiled_tilesets.h"
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -14,15 +16,32 @@ namespace orvotool {
 
 namespace {
 
+orvo_image::RgbaImage AsColour(const SheetPicture& sheet)
+{
+    if (sheet.trueColour)
+        return sheet.colour;
+    orvo_image::RgbaImage out(sheet.indexed.width, sheet.indexed.height);
+    for (std::size_t i = 0; i < sheet.indexed.indices.size(); ++i) {
+        const std::uint32_t c = sheet.indexed.palette[sheet.indexed.indices[i]];
+        out.pixels[i] = {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 255};
+    }
+    return out;
+}
+
 void Export(const std::string& out, const std::string& from)
 {
     const std::vector<SheetPicture> sheets =
         LoadSheets(from.empty() ? std::nullopt : std::optional<std::filesystem::path>(from));
     std::vector<OutputFile> files = SheetPngFiles(sheets);
-    // The Tiled tilesets cut from these sheets belong here, beside their PNGs, so that a
-    // failure in either leaves the folder as it was.
     WriteOutputFiles(out, files);
-    std::printf("%zu sheets written to %s\n", sheets.size(), out.c_str());
+    // Beside the sheets, the Tiled tilesets cut from them, which exported maps refer to.
+    std::array<orvo_image::RgbaImage, 8> tileSheets;
+    std::size_t next = 0;
+    for (const SheetPicture& sheet : sheets)
+        if (sheet.tileSheet && next < tileSheets.size())
+            tileSheets[next++] = AsColour(sheet);
+    WriteTiledTilesets(out, tileSheets);
+    std::printf("%zu sheets and their Tiled tilesets written to %s\n", sheets.size(), out.c_str());
 }
 
 void Import(const std::string& in, const std::string& out)
