@@ -1,9 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds OrvoNew (Release) and starts it from its build folder.
+# Installs what is missing, builds OrvoNew and orvotool (Release) and starts the game from its
+# build folder. Arguments go to the game; a --data folder may be given relative to where you are.
 set -euo pipefail
+here=$PWD
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --data) args+=("$1"); shift; [ $# -gt 0 ] && { args+=("$(cd "$here" && realpath -m -- "$1")"); shift; } ;;
+    --data=*) args+=("--data=$(cd "$here" && realpath -m -- "${1#--data=}")"); shift ;;
+    *) args+=("$1"); shift ;;
+  esac
+done
 cd "$(dirname "$0")"
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target OrvoNew
+cmake --build build --target OrvoNew orvotool
 cd build
-exec ./OrvoNew "$@"
+exec ./OrvoNew "${args[@]}"
