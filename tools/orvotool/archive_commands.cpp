@@ -27,6 +27,7 @@ void Export(const std::string& archive, const std::string& out)
 void Import(const std::string& in, const std::string& archive)
 {
     const std::vector<std::uint8_t> bytes = ArchiveFromFolder(in);
+    MakeFolderFor(archive);
     orvo_image::WriteFileAtomically(archive, bytes);
     std::printf("%s: %zu bytes written\n", archive.c_str(), bytes.size());
 }

@@ -20,6 +20,10 @@ class ToolError : public std::runtime_error {
 // Runs `work`, turning the picture module's and the file system's errors into ToolErrors.
 void Reported(const std::function<void()>& work);
 
+// Makes the folder `output` goes into, as a person naming a new file in a new folder expects;
+// a ToolError when it cannot be made.
+void MakeFolderFor(const std::string& output);
+
 // `map export`, `map import`.
 void AddMapCommands(CLI::App& app);
 // `sheets export`, `sheets import`.

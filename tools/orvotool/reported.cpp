@@ -18,4 +18,15 @@ void Reported(const std::function<void()>& work)
     }
 }
 
+void MakeFolderFor(const std::string& output)
+{
+    std::filesystem::path folder = std::filesystem::path(output).parent_path();
+    if (folder.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder, error))
+        throw ToolError(output + ": the folder " + folder.string() + " cannot be made");
+}
+
 } // namespace orvotool

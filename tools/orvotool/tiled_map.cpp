@@ -413,12 +413,10 @@ void ExportMap(const std::filesystem::path& input, const std::filesystem::path& 
 {
     const MapData map = ReadMapFile(input);
     const std::string tmx = ExportTmx(map, format);
+    MakeFolderFor(output.string());
     std::filesystem::path folder = output.parent_path();
     if (folder.empty())
         folder = ".";
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
-        throw ToolError(output.string() + ": the folder " + folder.string() + " does not exist");
     WriteTiledTilesets(folder);
     try {
         orvo_image::WriteFileAtomically(output, std::vector<std::uint8_t>(tmx.begin(), tmx.end()));
@@ -433,6 +431,7 @@ void ImportMap(const std::filesystem::path& input, const std::filesystem::path& 
     const TiledDocument doc = ReadTiledMap(input, MapLayerNames());
     warnings = doc.Warnings;
     const MapData map = ImportTiled(doc, input.string(), warnings);
+    MakeFolderFor(output.string());
     try {
         orvo_image::WriteFileAtomically(output, EncodeMapFile(map));
     } catch (const orvo_image::ImageError& failure) {
