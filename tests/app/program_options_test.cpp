@@ -8,6 +8,15 @@
 
 namespace {
 
+// The words as they were typed, for the failure messages.
+std::string CommandLine(const std::vector<std::string>& words)
+{
+    std::string line;
+    for (const std::string& w : words)
+        line += w + " ";
+    return line;
+}
+
 TParsedOptions Parse(std::vector<std::string> words)
 {
     words.insert(words.begin(), "OrvoNew");
@@ -49,10 +58,7 @@ TEST(ProgramOptions, ReadsEachOptionAndTheirCombinations)
         {{"--data", "/no/such/folder"}, TOptionsOutcome::Run, true, 0, false, "/no/such/folder"},
     };
     for (const Case& c : cases) {
-        std::string line;
-        for (const std::string& w : c.words)
-            line += w + " ";
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(CommandLine(c.words));
         const TParsedOptions parsed = Parse(c.words);
         EXPECT_EQ(parsed.Outcome, c.outcome) << parsed.Problem;
         EXPECT_EQ(parsed.Options.WaitVSync, c.waitVSync);
@@ -87,10 +93,7 @@ TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
         {{"--data", "town", "extra"}, "'extra'"},
     };
     for (const Case& c : cases) {
-        std::string line;
-        for (const std::string& w : c.words)
-            line += w + " ";
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(CommandLine(c.words));
         const TParsedOptions parsed = Parse(c.words);
         EXPECT_EQ(parsed.Outcome, TOptionsOutcome::Bad);
         EXPECT_NE(parsed.Problem.find(c.named), std::string::npos) << parsed.Problem;

@@ -257,12 +257,7 @@ std::string ExportTmx(const MapData& map, LayerFormat format)
     }
 
     pugi::xml_document doc;
-    auto decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
-    auto root = doc.append_child("map");
-    root.append_attribute("version") = "1.8";
-    root.append_attribute("tiledversion") = "1.8.2";
+    pugi::xml_node root = StartTiledDocument(doc, "map");
     root.append_attribute("orientation") = "isometric";
     root.append_attribute("renderorder") = "right-down";
     root.append_attribute("width") = tiledWidth;

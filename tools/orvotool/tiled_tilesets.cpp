@@ -282,15 +282,21 @@ RgbaImage TilesetPicture(const TiledTileset& tileset, const std::array<RgbaImage
     return image;
 }
 
-std::string TilesetXml(const TiledTileset& tileset)
+pugi::xml_node StartTiledDocument(pugi::xml_document& doc, const char* element)
 {
-    pugi::xml_document doc;
     auto decl = doc.append_child(pugi::node_declaration);
     decl.append_attribute("version") = "1.0";
     decl.append_attribute("encoding") = "UTF-8";
-    auto root = doc.append_child("tileset");
+    auto root = doc.append_child(element);
     root.append_attribute("version") = "1.8";
     root.append_attribute("tiledversion") = "1.8.2";
+    return root;
+}
+
+std::string TilesetXml(const TiledTileset& tileset)
+{
+    pugi::xml_document doc;
+    pugi::xml_node root = StartTiledDocument(doc, "tileset");
     root.append_attribute("name") = tileset.Name.c_str();
     root.append_attribute("tilewidth") = tileset.TileWidth;
     root.append_attribute("tileheight") = tileset.TileHeight;

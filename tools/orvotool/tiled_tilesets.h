@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
+
 namespace orvotool {
 
 enum class TilesetKind { Catalogue, Levels, Flags };
@@ -64,5 +69,8 @@ void WriteTiledTilesets(const std::filesystem::path& outdir);
 // The pictures (exposed for the tests).
 orvo_image::RgbaImage TilesetPicture(const TiledTileset& tileset, const std::array<orvo_image::RgbaImage, 8>& sheets);
 std::string TilesetXml(const TiledTileset& tileset);
+// The XML declaration and the root `element` of a TMX or TSX file, with the format and Tiled
+// versions the files are written for.
+pugi::xml_node StartTiledDocument(pugi::xml_document& doc, const char* element);
 
 } // namespace orvotool
