@@ -3,6 +3,7 @@
 #include "app/MainUnit.h"
 
 #include "app/FrameStats.h"
+#include "app/PlaySession.h"
 
 #include "platform/win/input.h"
 #include "platform/win/system.h"
@@ -120,6 +121,14 @@ void TBasic::FormCreate(TObject*)
     MusicReady = Music->Init(Handle());
     Application.OnIdle = [this](TObject* s, bool& done) { AppIdle(s, done); };
     Application.OnException = [this](TObject* s, const Exception& e) { AppException(s, e); };
+    Application.OnActivate = [](TObject*) {
+        if (PlaySession)
+            PlaySession->ActivityChanged(true);
+    };
+    Application.OnDeactivate = [](TObject*) {
+        if (PlaySession)
+            PlaySession->ActivityChanged(false);
+    };
 }
 
 void TBasic::FormShow(TObject*)
@@ -132,6 +141,8 @@ void TBasic::FormShow(TObject*)
 
 void TBasic::FormClose(TObject*, TCloseAction&)
 {
+    if (PlaySession)
+        PlaySession->Closing(MainSystem.get());
     ShowCursor(TRUE);
     MainSystem.reset();
 }
@@ -140,6 +151,8 @@ void TBasic::FormDestroy(TObject*)
 {
     Application.OnException = nullptr;
     Application.OnIdle = nullptr;
+    Application.OnActivate = nullptr;
+    Application.OnDeactivate = nullptr;
     if (Music && MusicReady)
         Music->Shutdown();
     Music.reset();
@@ -152,6 +165,20 @@ void TBasic::FormDestroy(TObject*)
 
 void TBasic::FormKeyDown(TObject*, WORD& key, TShiftState shift)
 {
+    // A replay takes its keys from the recording; Esc still ends it.
+    if (PlaySession && PlaySession->Replaying()) {
+        if (key == VK_ESCAPE)
+            Close();
+        return;
+    }
+    HandleKey(key, shift);
+}
+
+void TBasic::HandleKey(WORD& key, TShiftState shift)
+{
+    const bool known = key == VK_F12 || key == VK_ESCAPE || ((shift & ssAlt) && key == VK_RETURN);
+    if (known && PlaySession)
+        PlaySession->KeyHandled(key, shift);
     if (key == VK_F12 || key == VK_ESCAPE)
         Close();
     if ((shift & ssAlt) && key == VK_RETURN) {
@@ -176,9 +203,17 @@ void TBasic::AppIdle(TObject*, bool& done)
 void TBasic::NextFrame()
 {
     ++FrameCount;
-    ReadCursor();
+    if (PlaySession && PlaySession->Replaying()) {
+        PlaySession->ReplayFrameInput(*this);
+    } else {
+        ReadCursor();
+        if (PlaySession)
+            PlaySession->HoldFrameInput();
+    }
     if (MainSystem)
         MainSystem->RunFrame();
+    if (PlaySession)
+        PlaySession->FrameDone(*this);
     FrameStats.FramePresented(platform::MonotonicMilliseconds());
     if (FrameLimit > 0 && FrameCount >= FrameLimit)
         Close();

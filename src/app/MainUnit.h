@@ -19,6 +19,9 @@ class TBasic : public TForm {
     void FormClose(TObject* sender, TCloseAction& action);
     void FormDestroy(TObject* sender);
     void FormKeyDown(TObject* sender, WORD& key, TShiftState shift);
+    // The keys the shell knows: Esc and F12 close, Alt+Enter toggles full screen. A replay
+    // gives the recorded key-downs here, the keyboard's going to FormKeyDown.
+    void HandleKey(WORD& key, TShiftState shift);
     void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void AppIdle(TObject* sender, bool& done);
     void AppException(TObject* sender, const Exception& error);

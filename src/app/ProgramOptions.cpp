@@ -9,7 +9,7 @@
 
 namespace {
 
-enum : int { kNoVSync = 1000, kFrames, kStats, kData };
+enum : int { kNoVSync = 1000, kFrames, kStats, kData, kRecord, kReplay, kHeadless, kShots, kEvery, kNoAvx2 };
 
 // clang-format off
 const option kLongOptions[] = {
@@ -17,12 +17,18 @@ const option kLongOptions[] = {
     {"frames", required_argument, nullptr, kFrames},
     {"stats", no_argument, nullptr, kStats},
     {"data", required_argument, nullptr, kData},
+    {"record", required_argument, nullptr, kRecord},
+    {"replay", required_argument, nullptr, kReplay},
+    {"headless", no_argument, nullptr, kHeadless},
+    {"shots", required_argument, nullptr, kShots},
+    {"every", required_argument, nullptr, kEvery},
+    {"no-avx2", no_argument, nullptr, kNoAvx2},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
 // clang-format on
 
-bool ReadFrameCount(const char* text, int& frames)
+bool ReadPositive(const char* text, int& frames)
 {
     const char* end = text + std::strlen(text);
     auto [stop, ec] = std::from_chars(text, end, frames);
@@ -56,7 +62,7 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
             parsed.Options.WaitVSync = false;
             break;
         case kFrames:
-            if (!ReadFrameCount(optarg, parsed.Options.FrameLimit))
+            if (!ReadPositive(optarg, parsed.Options.FrameLimit))
                 return Bad(std::string("--frames wants a whole number of frames above 0, not '") + optarg + "'");
             break;
         case kStats:
@@ -67,6 +73,26 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
             if (*optarg == '\0')
                 return Bad("--data wants a folder, not ''");
             parsed.Options.DataFolder = optarg;
+            break;
+        case kRecord:
+        case kReplay:
+        case kShots: {
+            const char* name = c == kRecord ? "--record" : c == kReplay ? "--replay" : "--shots";
+            if (*optarg == '\0')
+                return Bad(std::string(name) + " wants a file name, not ''");
+            (c == kRecord ? parsed.Options.RecordPath : c == kReplay ? parsed.Options.ReplayPath
+                                                                     : parsed.Options.ShotsFolder) = optarg;
+            break;
+        }
+        case kHeadless:
+            parsed.Options.Headless = true;
+            break;
+        case kEvery:
+            if (!ReadPositive(optarg, parsed.Options.ShotEvery))
+                return Bad(std::string("--every wants a whole number of frames above 0, not '") + optarg + "'");
+            break;
+        case kNoAvx2:
+            parsed.Options.NoAvx2 = true;
             break;
         case 'h':
             parsed.Outcome = TOptionsOutcome::Help;
@@ -79,17 +105,33 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
     }
     if (optind < argc)
         return Bad(std::string("unexpected argument '") + argv[optind] + "'");
+    const TProgramOptions& o = parsed.Options;
+    if (!o.RecordPath.empty() && !o.ReplayPath.empty())
+        return Bad("--record and --replay cannot be used together");
+    if (o.ShotEvery > 0 && o.ShotsFolder.empty())
+        return Bad("--every needs --shots DIR");
     return parsed;
 }
 
 std::string ProgramUsage()
 {
     return "Usage: OrvoNew [options]\n"
-           "  --no-vsync   draw frames as fast as they come instead of on the display's refresh\n"
-           "  --frames N   close by itself after N frames (exit status 0)\n"
-           "  --stats      at exit print the frame rate, the first frame's time and memory use\n"
-           "  --data DIR   take the map, archive, tune, sheets and effect bitmap from DIR where it\n"
-           "               holds them (Parola.HMp, Byul.Dat, Title.MID, PAROLA1-8.BMP, AUX1.BMP,\n"
-           "               ice_ball.bmp), the built-in ones otherwise\n"
-           "  -h, --help   show this text\n";
+           "  --no-vsync       draw frames as fast as they come instead of on the display's refresh\n"
+           "  --frames N       close by itself after N frames (exit status 0)\n"
+           "  --stats          at exit print the frame rate, the first frame's time and memory use\n"
+           "  --data DIR       take the map, archive, tune, sheets and effect bitmap from DIR where\n"
+           "                   it holds them (Parola.HMp, Byul.Dat, Title.MID, PAROLA1-8.BMP,\n"
+           "                   AUX1.BMP, ice_ball.bmp), the built-in ones otherwise\n"
+           "  --record FILE    write the input of every frame to FILE when the game ends, to hand\n"
+           "                   the session over or replay it\n"
+           "  --replay FILE    play FILE's input again instead of the mouse and keyboard (Esc stops\n"
+           "                   it); ends after its last frame\n"
+           "  --headless       no window and no sound (replays on a machine without a display)\n"
+           "  --shots DIR      write the last presented frame as PNG into DIR,\n"
+           "  --every K        and every K-th frame too\n"
+           "  --no-avx2        leave the AVX2 forms of the pixel loops unused (or ORVO_NO_AVX2=1)\n"
+           "  -h, --help       show this text\n"
+           "A recording and its replay each end with a line of the world's state. Under --replay\n"
+           "(and --record with --shots) the game's clock counts 60 frames a second whatever the\n"
+           "machine does, so every run draws the same frames.\n";
 }

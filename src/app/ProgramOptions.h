@@ -1,5 +1,5 @@
-// The command line: frame pacing, a frame limit, a statistics line for measuring runs and a
-// folder of the player's own data files.
+// The command line: frame pacing, a frame limit, a statistics line for measuring runs, a
+// folder of the player's own data files, and recording, replaying and screenshots.
 #pragma once
 
 #include <string>
@@ -14,6 +14,18 @@ struct TProgramOptions {
     // A folder whose files are used before the built-in ones (--data DIR); empty for none.
     // Only its spelling is checked here: whether it can be read is a matter for the start.
     std::string DataFolder;
+    // Write the input of every frame to this file (--record FILE).
+    std::string RecordPath;
+    // Play a recording instead of reading the devices (--replay FILE).
+    std::string ReplayPath;
+    // No window and no sound: SDL's dummy drivers (--headless).
+    bool Headless = false;
+    // Screenshots of presented frames into this folder (--shots DIR), every ShotEvery frames
+    // (--every K) and at the last one; ShotEvery 0 takes the last only.
+    std::string ShotsFolder;
+    int ShotEvery = 0;
+    // Leave the AVX2 forms of the pixel loops unused (--no-avx2).
+    bool NoAvx2 = false;
 };
 
 enum class TOptionsOutcome { Run, Help, Bad };

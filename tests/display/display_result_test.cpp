@@ -109,11 +109,11 @@ class PresentTest : public DisplayTest {
     {
         DisplayTest::SetUp();
         FrameRateCounters = {};
-        platform::testing::SetClock([this] { return now; });
+        platform::SetClock([this] { return now; });
     }
     void TearDown() override
     {
-        platform::testing::SetClock(nullptr);
+        platform::SetClock(nullptr);
         DisplayTest::TearDown();
     }
     DWORD now = 5000;
@@ -209,7 +209,7 @@ TEST_F(PresentTest, WaitingForTheBlankLeavesTenMillisecondsBetweenPresents)
     TDisplaySettings s = Settings(true);
     s.WaitVSync = true;
     ASSERT_TRUE(device->Setup(s));
-    platform::testing::SetClock([this] { return now++; });
+    platform::SetClock([this] { return now++; });
     device->Present({0, 0, 800, 600});
     DWORD firstEnd = FrameRateCounters.LastPresentEnd;
     device->Present({0, 0, 800, 600});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ddraw/ddraw.h"
+#include "platform/ddraw/shown_picture.h"
 #include "platform/pixel_layout.h"
 
 #include <cstdint>
@@ -41,22 +42,8 @@ int LiveSurfaceCount(IDirectDraw7* directDraw);
 // Number of pictures shown (flips, and blits or unlocks of a primary).
 int PresentCount(IDirectDraw7* directDraw);
 
-// A copy of what the primary shows now: the front buffer in full screen, the window's
-// client area in window mode. Empty when there is no primary.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    PixelLayout layout;
-    std::vector<std::uint8_t> bytes;
-    std::vector<std::uint32_t> palette;
-
-    PixelView View()
-    {
-        return {bytes.data(), width,
-                height,       std::ptrdiff_t(width) * layout.BytesPerPixel(),
-                layout,       palette.empty() ? nullptr : palette.data()};
-    }
-};
-Picture ShownPicture(IDirectDraw7* directDraw);
+// What the primary shows now (see platform/ddraw/shown_picture.h).
+using Picture = ShownPictureCopy;
+using platform::ShownPicture;
 
 } // namespace platform::ddraw_testing

@@ -141,10 +141,10 @@ void DeliverWindowEvent(const SDL_WindowEvent& e)
             window->form->Close();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        platform::SetWindowFocus(window, true);
+        platform::SystemFocusChanged(window, true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        platform::SetWindowFocus(window, false);
+        platform::SystemFocusChanged(window, false);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         platform::SetWindowMinimised(window, true);

@@ -135,6 +135,9 @@ class TApplication : public TObject {
 
     std::function<void(TObject* sender, bool& done)> OnIdle;
     std::function<void(TObject* sender, const Exception& error)> OnException;
+    // The main form's window became active (focused and not minimised), or stopped being so.
+    std::function<void(TObject* sender)> OnActivate;
+    std::function<void(TObject* sender)> OnDeactivate;
 
     // The executable's full file name and its folder (with a trailing slash).
     std::string ExeName() const;

@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 
-#include <array>
 
 namespace {
 
@@ -26,6 +25,17 @@ ScriptedInput& Scripted()
 }
 
 int gCursorCount = 0;
+
+struct HeldKeys {
+    bool held = false;
+    platform::KeyStates keys{};
+};
+
+HeldKeys& Held()
+{
+    static HeldKeys held;
+    return held;
+}
 
 } // namespace
 
@@ -75,6 +85,8 @@ SHORT GetAsyncKeyState(int virtualKey)
     constexpr SHORT kDown = SHORT(0x8000);
     if (virtualKey < 0 || virtualKey > 255)
         return 0;
+    if (Held().held)
+        return Held().keys[std::size_t(virtualKey)] ? kDown : 0;
     if (Scripted().enabled)
         return Scripted().keys[std::size_t(virtualKey)] ? kDown : 0;
     if (!SDL_WasInit(SDL_INIT_VIDEO))
@@ -105,6 +117,17 @@ int ShowCursor(BOOL show)
     if (SDL_WasInit(SDL_INIT_VIDEO))
         SDL_ShowCursor(gCursorCount >= 0 ? SDL_ENABLE : SDL_DISABLE);
     return gCursorCount;
+}
+
+void platform::HoldKeys(const KeyStates& keys)
+{
+    Held().keys = keys;
+    Held().held = true;
+}
+
+void platform::ReleaseHeldKeys()
+{
+    Held().held = false;
 }
 
 namespace platform::testing {

@@ -4,6 +4,8 @@
 #include "platform/types.h"
 #include "platform/win/keys.h"
 
+#include <array>
+
 // The pointer in screen coordinates. In exclusive full screen the screen is the logical
 // display (for instance 800 x 600), whatever real mode or window size shows it.
 BOOL GetCursorPos(POINT* point);
@@ -13,6 +15,19 @@ SHORT GetAsyncKeyState(int virtualKey);
 
 // Display counter: the cursor shows while the count is 0 or more. Answers the new count.
 int ShowCursor(BOOL show);
+
+namespace platform {
+
+// The state of every virtual key, indexed by its code.
+using KeyStates = std::array<bool, 256>;
+
+// Holds GetAsyncKeyState to `keys` until ReleaseHeldKeys: one frame reads one consistent
+// state, and a replay gives the frame the state it had when it was recorded. A hold comes
+// before scripted input and the devices.
+void HoldKeys(const KeyStates& keys);
+void ReleaseHeldKeys();
+
+} // namespace platform
 
 namespace platform::testing {
 

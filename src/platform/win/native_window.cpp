@@ -2,6 +2,7 @@
 #include "platform/win/native_window.h"
 
 #include "platform/win/forms.h"
+#include "platform/win/window_focus.h"
 #include "platform/win/window_object.h"
 
 #include <algorithm>
@@ -15,11 +16,20 @@ std::vector<WindowObject*>& Windows()
     return windows;
 }
 
+bool gFollowSystemFocus = true;
+
 void Notify(WindowObject* window, bool wasActive)
 {
     bool active = window->Active();
     if (active == wasActive)
         return;
+    if (window->form && window->form == Application.MainForm()) {
+        auto& handler = active ? Application.OnActivate : Application.OnDeactivate;
+        if (handler) {
+            auto call = handler;
+            call(&Application);
+        }
+    }
     // Copy: a listener may remove itself while being told.
     auto listeners = window->listeners;
     for (auto& [id, listener] : listeners)
@@ -45,6 +55,23 @@ void UnregisterWindow(WindowObject* window)
 {
     auto& windows = Windows();
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
+
+void FollowSystemFocus(bool follow)
+{
+    gFollowSystemFocus = follow;
+}
+
+void SetWindowFocused(HWND window, bool focused)
+{
+    if (SdlWindowOf(window))
+        SetWindowFocus(window, focused);
+}
+
+void SystemFocusChanged(WindowObject* window, bool focused)
+{
+    if (gFollowSystemFocus)
+        SetWindowFocus(window, focused);
 }
 
 void SetWindowFocus(WindowObject* window, bool focused)

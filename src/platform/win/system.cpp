@@ -140,12 +140,12 @@ int MultiByteToWideChar(UINT, DWORD, const char* text, int length, WCHAR* wide, 
     return int(out.size());
 }
 
-namespace platform::testing {
-
-void SetClock(std::function<DWORD()> clock)
+void platform::SetClock(std::function<DWORD()> clock)
 {
     Clock() = std::move(clock);
 }
+
+namespace platform::testing {
 
 void SetMessageBoxHandler(std::function<int(const std::string&, const std::string&, UINT)> handler)
 {

@@ -37,10 +37,15 @@ using WCHAR = char16_t;
 // zero-sized output, answers the length needed; 0 on failure (output too small).
 int MultiByteToWideChar(UINT codePage, DWORD flags, const char* text, int length, WCHAR* wide, int wideLength);
 
-namespace platform::testing {
+namespace platform {
 
-// Replaces the clock that timeGetTime reads (null restores the real one).
+// Replaces the clock that timeGetTime reads (null restores the real one): a replay's clock
+// advances by the frame, so the picture does not depend on how fast the machine is.
 void SetClock(std::function<DWORD()> clock);
+
+} // namespace platform
+
+namespace platform::testing {
 // Receives message boxes instead of the screen (null restores the real ones).
 void SetMessageBoxHandler(std::function<int(const std::string& text, const std::string& caption, UINT type)> handler);
 

@@ -37,6 +37,8 @@ void UnregisterWindow(WindowObject* window);
 // Updates focus/minimised state and tells listeners when activity changes.
 void SetWindowFocus(WindowObject* window, bool focused);
 void SetWindowMinimised(WindowObject* window, bool minimised);
+// A focus event of the window system: applied unless FollowSystemFocus(false) is in force.
+void SystemFocusChanged(WindowObject* window, bool focused);
 // The window the pointer belongs to: the one with mouse focus, else the first window.
 WindowObject* PointerWindow();
 

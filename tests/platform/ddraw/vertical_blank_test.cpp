@@ -79,7 +79,7 @@ class PacedPresentTest : public DisplayTest {
     {
         DisplayTest::SetUp();
         FrameRateCounters = {};
-        platform::testing::SetClock([this] {
+        platform::SetClock([this] {
             const DWORD ms = DWORD(now / kMs);
             now += kMs;
             return ms;
@@ -92,7 +92,7 @@ class PacedPresentTest : public DisplayTest {
     }
     void TearDown() override
     {
-        platform::testing::SetClock(nullptr);
+        platform::SetClock(nullptr);
         platform::ddraw_testing::SetBlankClock(nullptr, nullptr);
         DisplayTest::TearDown();
     }

@@ -58,10 +58,10 @@ TEST(Letterbox, FitsAndCentres)
 TEST(Clock, CanBeScriptedAndRestored)
 {
     DWORD t = 41;
-    platform::testing::SetClock([&] { return ++t; });
+    platform::SetClock([&] { return ++t; });
     EXPECT_EQ(timeGetTime(), 42u);
     EXPECT_EQ(timeGetTime(), 43u);
-    platform::testing::SetClock(nullptr);
+    platform::SetClock(nullptr);
     DWORD a = timeGetTime();
     DWORD b = timeGetTime();
     EXPECT_LE(a, b);

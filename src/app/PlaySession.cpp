@@ -1,0 +1,217 @@
+// Recording and replaying the input of every frame.
+#include "app/PlaySession.h"
+
+#include "app/EndState.h"
+#include "app/MainUnit.h"
+#include "platform/rtl/data_folder.h"
+#include "platform/win/input.h"
+#include "platform/win/window_focus.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+TPlaySession* PlaySession = nullptr;
+
+namespace {
+
+// A recording larger than this is not one this program wrote: a day of play is a few MB.
+constexpr std::uintmax_t kLargestRecordingFile = 256u << 20;
+
+std::uint32_t DataFileSize(const std::string& name)
+{
+    std::string path = platform::FindDataFile(name);
+    if (path.empty())
+        path = Application.ExeDir() + name;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error || size > 0xFFFFFFFFu ? 0 : std::uint32_t(size);
+}
+
+std::string SizeMismatch(const char* what, std::uint32_t recorded, std::uint32_t here)
+{
+    return "it was recorded with a " + std::string(what) + " of " + std::to_string(recorded) +
+           " bytes and this one has " + std::to_string(here) +
+           "; replay it with the data it was made with (--data)";
+}
+
+} // namespace
+
+void ReadDataSizes(std::uint32_t& mapSize, std::uint32_t& archiveSize)
+{
+    mapSize = DataFileSize("Parola.HMp");
+    archiveSize = DataFileSize("Byul.Dat");
+}
+
+TPlaySession::TPlaySession(TSessionMode mode, std::string recordingPath, TFrameShots shots)
+    : mode_(mode), path_(std::move(recordingPath)), shots_(std::move(shots))
+{
+    if (mode_ == TSessionMode::Record)
+        ReadDataSizes(recording_.MapSize, recording_.ArchiveSize);
+}
+
+bool TPlaySession::UsesFrameClock() const
+{
+    return mode_ == TSessionMode::Replay || (mode_ == TSessionMode::Record && shots_.Enabled());
+}
+
+bool TPlaySession::Load(std::string& problem)
+{
+    if (mode_ != TSessionMode::Replay)
+        return true;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path_, error);
+    if (error) {
+        problem = path_ + ": " + (std::filesystem::exists(path_) ? "cannot be read" : "no such file");
+        return false;
+    }
+    if (size > kLargestRecordingFile) {
+        problem = path_ + ": " + std::to_string(size) + " bytes is too large for a recording";
+        return false;
+    }
+    std::ifstream in(path_, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        problem = path_ + ": cannot be read";
+        return false;
+    }
+    std::string what;
+    if (!DecodeRecording(bytes, recording_, what)) {
+        problem = path_ + ": " + what;
+        return false;
+    }
+    std::uint32_t mapSize = 0, archiveSize = 0;
+    ReadDataSizes(mapSize, archiveSize);
+    if (recording_.MapSize != mapSize) {
+        problem = path_ + ": " + SizeMismatch("map", recording_.MapSize, mapSize);
+        return false;
+    }
+    if (recording_.ArchiveSize != archiveSize) {
+        problem = path_ + ": " + SizeMismatch("archive", recording_.ArchiveSize, archiveSize);
+        return false;
+    }
+    return true;
+}
+
+void TPlaySession::ReplayFrameInput(TBasic& form)
+{
+    const auto frame = std::uint32_t(FrameCount);
+    const auto& events = recording_.Events;
+    while (nextEvent_ < events.size() && events[nextEvent_].Frame <= frame) {
+        const TReplayEvent event = events[nextEvent_++];
+        if (event.Kind == TReplayEventKind::KeyDown) {
+            WORD key = event.Key;
+            form.HandleKey(key, TShiftState(event.Shift));
+        } else {
+            platform::SetWindowFocused(form.Handle(), event.Kind == TReplayEventKind::Activated);
+        }
+    }
+    if (run_ >= recording_.Runs.size())
+        return;
+    const TInputRun& run = recording_.Runs[run_];
+    CursorPos = run.Cursor;
+    platform::KeyStates keys{};
+    for (int i = 0; i < kRecordedKeyCount; ++i)
+        keys[std::size_t(kRecordedKeys[i])] = (run.Keys >> i) & 1;
+    platform::HoldKeys(keys);
+    if (++usedOfRun_ == run.Frames) {
+        ++run_;
+        usedOfRun_ = 0;
+    }
+}
+
+void TPlaySession::HoldFrameInput()
+{
+    platform::KeyStates keys{};
+    std::uint8_t bits = 0;
+    for (int i = 0; i < kRecordedKeyCount; ++i) {
+        const bool down = (std::uint16_t(GetAsyncKeyState(kRecordedKeys[i])) & 0x8000) != 0;
+        keys[std::size_t(kRecordedKeys[i])] = down;
+        bits |= std::uint8_t(down << i);
+    }
+    platform::HoldKeys(keys);
+    if (mode_ == TSessionMode::Record)
+        recording_.AddFrame(CursorPos, bits);
+}
+
+void TPlaySession::FrameDone(TBasic& form)
+{
+    platform::ReleaseHeldKeys();
+    if (Display)
+        shots_.FramePresented(Display->DDObject.Get(), FrameCount);
+    if (Replaying() && std::uint32_t(FrameCount) >= recording_.FrameCount())
+        form.Close();
+}
+
+void TPlaySession::KeyHandled(WORD key, TShiftState shift)
+{
+    if (mode_ == TSessionMode::Record)
+        recording_.Events.push_back({std::uint32_t(FrameCount) + 1, TReplayEventKind::KeyDown, std::uint8_t(key),
+                                     std::uint8_t(shift & (ssShift | ssAlt | ssCtrl))});
+}
+
+void TPlaySession::ActivityChanged(bool active)
+{
+    if (mode_ == TSessionMode::Record)
+        recording_.Events.push_back({std::uint32_t(FrameCount) + 1,
+                                     active ? TReplayEventKind::Activated : TReplayEventKind::Deactivated, 0, 0});
+}
+
+void TPlaySession::Closing(const TMainSystem* world)
+{
+    if (!endLine_.empty())
+        return;
+    if (Display)
+        shots_.LastFrame(Display->DDObject.Get(), FrameCount);
+    endLine_ = EndStateLine(world);
+}
+
+bool TPlaySession::CanWrite(std::string& problem) const
+{
+    if (mode_ != TSessionMode::Record)
+        return true;
+    std::filesystem::path probe(path_);
+    probe += ".part";
+    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        problem = path_ + ": a recording cannot be written there";
+        return false;
+    }
+    out.close();
+    std::error_code ignored;
+    std::filesystem::remove(probe, ignored);
+    return true;
+}
+
+bool TPlaySession::Finish(std::string& problem)
+{
+    if (mode_ != TSessionMode::Record)
+        return true;
+    if (recording_.FrameCount() == 0) {
+        problem = path_ + ": no frame was played, so nothing was recorded";
+        return false;
+    }
+    const std::vector<std::uint8_t> bytes = EncodeRecording(recording_);
+    const std::filesystem::path target(path_);
+    std::filesystem::path temporary = target;
+    temporary += ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            problem = path_ + ": the recording cannot be written";
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, target, error);
+    if (error) {
+        problem = path_ + ": the recording cannot be written (" + error.message() + ")";
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}

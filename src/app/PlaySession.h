@@ -1,0 +1,75 @@
+// Recording play and replaying it: the input every frame consumed goes to a file, and a
+// replay gives every frame that input again instead of the devices'.
+#pragma once
+
+#include "app/FrameShots.h"
+#include "app/ReplayFile.h"
+#include "platform/win/keys.h"
+
+#include <string>
+
+class TBasic;
+class TMainSystem;
+
+enum class TSessionMode { Play, Record, Replay };
+
+class TPlaySession {
+  public:
+    TPlaySession(TSessionMode mode, std::string recordingPath, TFrameShots shots);
+
+    TSessionMode Mode() const { return mode_; }
+    bool Replaying() const { return mode_ == TSessionMode::Replay; }
+    // Whether the game's clock advances by the frame: always in a replay, and in a recording
+    // that takes shots, so that its shots are the ones its replay takes.
+    bool UsesFrameClock() const;
+
+    // A replay reads its file here and checks it against the data it will play on; false
+    // with one line saying what is wrong (naming the file).
+    bool Load(std::string& problem);
+    // A recording's file can be made (checked at the start, not after an hour of play).
+    bool CanWrite(std::string& problem) const;
+    // A replay's frames (after Load).
+    std::uint32_t ReplayFrames() const { return recording_.FrameCount(); }
+
+    // At the start of frame FrameCount, instead of reading the devices (replay): the events
+    // recorded before it, its cursor position and key states.
+    void ReplayFrameInput(TBasic& form);
+    // At the start of frame FrameCount, with CursorPos read (record, and plain play with
+    // shots): holds the polled keys for the frame and records them.
+    void HoldFrameInput();
+    // After the frame was run and presented.
+    void FrameDone(TBasic& form);
+    // The shell handled a key-down or the window's activity changed (record).
+    void KeyHandled(WORD key, TShiftState shift);
+    void ActivityChanged(bool active);
+    // The form is closing, the world still there: the last shot and the end-state line.
+    void Closing(const TMainSystem* world);
+
+    // After the program: a recording is written (through a temporary file, so a failure
+    // leaves an earlier recording of the same name as it was). False with the reason.
+    bool Finish(std::string& problem);
+    const std::string& EndLine() const { return endLine_; }
+    // Shots were all written.
+    bool ShotsOk() const { return shots_.Ok(); }
+
+    const TRecording& Recording() const { return recording_; }
+
+  private:
+    // The recorded event list's next entry to replay.
+    std::size_t nextEvent_ = 0;
+    // The run replayed now and the frames of it already used.
+    std::size_t run_ = 0;
+    std::uint32_t usedOfRun_ = 0;
+
+    TSessionMode mode_;
+    std::string path_;
+    TFrameShots shots_;
+    TRecording recording_;
+    std::string endLine_;
+};
+
+// The session of this run, or null for plain play; set before the program runs.
+extern TPlaySession* PlaySession;
+
+// Sizes of the map and the archive the world will load, as a recording's header keeps them.
+void ReadDataSizes(std::uint32_t& mapSize, std::uint32_t& archiveSize);

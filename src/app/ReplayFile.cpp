@@ -1,0 +1,291 @@
+// The recording file: a fixed header, then run-length input and the events between frames,
+// numbers as little-endian words and LEB128 varints.
+#include "app/ReplayFile.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr std::uint8_t kMagic[4] = {'O', 'v', 'R', 'c'};
+// The shortest run: a one-byte frame count, two one-byte cursor moves and the keys.
+constexpr std::size_t kShortestRun = 4;
+// The shortest event: a one-byte frame step and the kind.
+constexpr std::size_t kShortestEvent = 2;
+constexpr std::uint8_t kShiftBits = std::uint8_t(ssShift | ssAlt | ssCtrl);
+constexpr std::uint8_t kKeyBits = std::uint8_t((1u << kRecordedKeyCount) - 1);
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t value)
+{
+    while (value >= 0x80) {
+        out.push_back(std::uint8_t(value | 0x80));
+        value >>= 7;
+    }
+    out.push_back(std::uint8_t(value));
+}
+
+std::uint64_t ZigZag(std::int64_t value)
+{
+    return (std::uint64_t(value) << 1) ^ std::uint64_t(value >> 63);
+}
+
+std::int64_t UnZigZag(std::uint64_t value)
+{
+    return std::int64_t(value >> 1) ^ -std::int64_t(value & 1);
+}
+
+// Reads forward through the bytes; every failure names the offset and what was being read.
+class TRecordingReader {
+  public:
+    explicit TRecordingReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t Offset() const { return offset_; }
+    std::size_t Left() const { return bytes_.size() - offset_; }
+    const std::string& Problem() const { return problem_; }
+
+    bool Fail(std::size_t at, const std::string& what)
+    {
+        problem_ = "byte " + std::to_string(at) + ": " + what;
+        return false;
+    }
+
+    bool Word(std::uint32_t& value, int size, const std::string& what)
+    {
+        if (Left() < std::size_t(size))
+            return Fail(offset_, "the file ends inside " + what);
+        value = 0;
+        for (int i = 0; i < size; ++i)
+            value |= std::uint32_t(bytes_[offset_ + std::size_t(i)]) << (8 * i);
+        offset_ += std::size_t(size);
+        return true;
+    }
+
+    bool Byte(std::uint8_t& value, const std::string& what)
+    {
+        std::uint32_t word = 0;
+        if (!Word(word, 1, what))
+            return false;
+        value = std::uint8_t(word);
+        return true;
+    }
+
+    bool Varint(std::uint64_t& value, const std::string& what)
+    {
+        const std::size_t start = offset_;
+        value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (Left() == 0)
+                return Fail(offset_, "the file ends inside " + what);
+            const std::uint8_t b = bytes_[offset_++];
+            if (shift == 63 && b > 1)
+                break;
+            value |= std::uint64_t(b & 0x7F) << shift;
+            if (!(b & 0x80))
+                return true;
+        }
+        return Fail(start, what + " is longer than 64 bits");
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t offset_ = 0;
+    std::string problem_;
+};
+
+std::string RunName(std::size_t index)
+{
+    return "run " + std::to_string(index + 1);
+}
+
+std::string EventName(std::size_t index)
+{
+    return "event " + std::to_string(index + 1);
+}
+
+bool ReadCursorStep(TRecordingReader& in, std::int32_t previous, std::int32_t& value, const std::string& what)
+{
+    const std::size_t at = in.Offset();
+    std::uint64_t coded = 0;
+    if (!in.Varint(coded, what))
+        return false;
+    const std::int64_t next = std::int64_t(previous) + UnZigZag(coded);
+    if (next < std::numeric_limits<std::int32_t>::min() || next > std::numeric_limits<std::int32_t>::max())
+        return in.Fail(at, what + " leaves the 32-bit range");
+    value = std::int32_t(next);
+    return true;
+}
+
+bool ReadRuns(TRecordingReader& in, std::uint32_t frameCount, std::uint32_t runCount, TRecording& recording)
+{
+    recording.Runs.reserve(runCount);
+    std::uint64_t frames = 0;
+    POINT cursor{};
+    for (std::size_t i = 0; i < runCount; ++i) {
+        const std::string name = RunName(i);
+        TInputRun run;
+        const std::size_t at = in.Offset();
+        std::uint64_t length = 0;
+        if (!in.Varint(length, name + "'s frame count"))
+            return false;
+        if (length == 0 || length > frameCount - frames)
+            return in.Fail(at, name + " lasts " + std::to_string(length) + " frames, with " +
+                                   std::to_string(frameCount - frames) + " of the " + std::to_string(frameCount) +
+                                   " left for it");
+        run.Frames = std::uint32_t(length);
+        frames += length;
+        if (!ReadCursorStep(in, cursor.x, run.Cursor.x, name + "'s cursor x") ||
+            !ReadCursorStep(in, cursor.y, run.Cursor.y, name + "'s cursor y"))
+            return false;
+        cursor = run.Cursor;
+        const std::size_t keysAt = in.Offset();
+        if (!in.Byte(run.Keys, name + "'s keys"))
+            return false;
+        if (run.Keys & ~kKeyBits)
+            return in.Fail(keysAt, name + "'s keys have bits no key is recorded in");
+        recording.Runs.push_back(run);
+    }
+    if (frames != frameCount)
+        return in.Fail(in.Offset(), "the runs last " + std::to_string(frames) + " frames, the header says " +
+                                        std::to_string(frameCount));
+    return true;
+}
+
+bool ReadEvents(TRecordingReader& in, std::uint32_t frameCount, std::uint32_t eventCount, TRecording& recording)
+{
+    recording.Events.reserve(eventCount);
+    std::uint64_t frame = 0;
+    for (std::size_t i = 0; i < eventCount; ++i) {
+        const std::string name = EventName(i);
+        TReplayEvent event;
+        const std::size_t at = in.Offset();
+        std::uint64_t step = 0;
+        if (!in.Varint(step, name + "'s frame"))
+            return false;
+        if (step > frameCount - frame || frame + step == 0)
+            return in.Fail(at, name + " comes before frame " + std::to_string(frame + step) +
+                                   ", outside the recording's frames 1 to " + std::to_string(frameCount));
+        frame += step;
+        event.Frame = std::uint32_t(frame);
+        const std::size_t kindAt = in.Offset();
+        std::uint8_t kind = 0;
+        if (!in.Byte(kind, name + "'s kind"))
+            return false;
+        if (kind < std::uint8_t(TReplayEventKind::KeyDown) || kind > std::uint8_t(TReplayEventKind::Activated))
+            return in.Fail(kindAt, name + " is of kind " + std::to_string(kind) + ", which is not known");
+        event.Kind = TReplayEventKind(kind);
+        if (event.Kind == TReplayEventKind::KeyDown) {
+            if (!in.Byte(event.Key, name + "'s key"))
+                return false;
+            const std::size_t shiftAt = in.Offset();
+            if (!in.Byte(event.Shift, name + "'s shift state"))
+                return false;
+            if (event.Shift & ~kShiftBits)
+                return in.Fail(shiftAt, name + "'s shift state has bits other than Shift, Alt and Ctrl");
+        }
+        recording.Events.push_back(event);
+    }
+    return true;
+}
+
+} // namespace
+
+std::uint32_t TRecording::FrameCount() const
+{
+    std::uint64_t frames = 0;
+    for (const TInputRun& run : Runs)
+        frames += run.Frames;
+    return std::uint32_t(frames);
+}
+
+void TRecording::AddFrame(POINT cursor, std::uint8_t keys)
+{
+    if (!Runs.empty() && Runs.back().Cursor == cursor && Runs.back().Keys == keys) {
+        ++Runs.back().Frames;
+        return;
+    }
+    Runs.push_back({1, cursor, keys});
+}
+
+std::vector<std::uint8_t> EncodeRecording(const TRecording& recording)
+{
+    std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
+    const std::uint32_t frameCount = recording.FrameCount();
+    PutWord(out, kRecordingVersion, 2);
+    PutWord(out, recording.MapSize, 4);
+    PutWord(out, recording.ArchiveSize, 4);
+    PutWord(out, frameCount, 4);
+    PutWord(out, std::uint32_t(recording.Runs.size()), 4);
+    std::uint32_t events = 0;
+    for (const TReplayEvent& event : recording.Events)
+        events += event.Frame >= 1 && event.Frame <= frameCount;
+    PutWord(out, events, 4);
+    POINT cursor{};
+    for (const TInputRun& run : recording.Runs) {
+        PutVarint(out, run.Frames);
+        PutVarint(out, ZigZag(std::int64_t(run.Cursor.x) - cursor.x));
+        PutVarint(out, ZigZag(std::int64_t(run.Cursor.y) - cursor.y));
+        out.push_back(run.Keys);
+        cursor = run.Cursor;
+    }
+    std::uint32_t frame = 0;
+    for (const TReplayEvent& event : recording.Events) {
+        if (event.Frame < 1 || event.Frame > frameCount)
+            continue;
+        PutVarint(out, event.Frame - frame);
+        frame = event.Frame;
+        out.push_back(std::uint8_t(event.Kind));
+        if (event.Kind == TReplayEventKind::KeyDown) {
+            out.push_back(event.Key);
+            out.push_back(event.Shift);
+        }
+    }
+    return out;
+}
+
+bool DecodeRecording(std::span<const std::uint8_t> bytes, TRecording& recording, std::string& problem)
+{
+    recording = {};
+    TRecordingReader in(bytes);
+    auto refuse = [&](std::size_t at, const std::string& what) {
+        if (!what.empty())
+            in.Fail(at, what);
+        problem = in.Problem();
+        recording = {};
+        return false;
+    };
+    if (bytes.size() < std::size(kMagic) || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()))
+        return refuse(0, "not an OrvoNew recording (it does not start with \"OvRc\")");
+    std::uint32_t mark = 0, version = 0, frameCount = 0, runCount = 0, eventCount = 0;
+    in.Word(mark, 4, "the mark");
+    if (!in.Word(version, 2, "the version"))
+        return refuse(0, "");
+    if (version != kRecordingVersion)
+        return refuse(4, "recording version " + std::to_string(version) + "; this program reads version " +
+                             std::to_string(kRecordingVersion));
+    if (!in.Word(recording.MapSize, 4, "the map's size") || !in.Word(recording.ArchiveSize, 4, "the archive's size") ||
+        !in.Word(frameCount, 4, "the frame count"))
+        return refuse(0, "");
+    if (frameCount == 0 || frameCount > kMostRecordedFrames)
+        return refuse(14, "a recording of " + std::to_string(frameCount) + " frames (1 to " +
+                              std::to_string(kMostRecordedFrames) + " can be replayed)");
+    if (!in.Word(runCount, 4, "the run count") || !in.Word(eventCount, 4, "the event count"))
+        return refuse(0, "");
+    // Counts the rest of the file cannot hold are refused before anything is set aside for them.
+    if (runCount == 0 || runCount > frameCount || runCount > in.Left() / kShortestRun)
+        return refuse(18, std::to_string(runCount) + " runs for " + std::to_string(frameCount) + " frames in " +
+                              std::to_string(in.Left()) + " bytes");
+    if (eventCount > (in.Left() - runCount * kShortestRun) / kShortestEvent)
+        return refuse(22, std::to_string(eventCount) + " events, more than the file's " + std::to_string(in.Left()) +
+                              " remaining bytes can hold");
+    if (!ReadRuns(in, frameCount, runCount, recording) || !ReadEvents(in, frameCount, eventCount, recording))
+        return refuse(0, "");
+    if (in.Left() != 0)
+        return refuse(in.Offset(), std::to_string(in.Left()) + " bytes after the last event");
+    return true;
+}
