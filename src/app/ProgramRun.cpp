@@ -1,0 +1,93 @@
+// One run of the game for the options given.
+#include "app/ProgramRun.h"
+
+#include "app/MainUnit.h"
+#include "app/PlaySession.h"
+
+#include "platform/cpu_features.h"
+#include "platform/diagnostics.h"
+#include "platform/rtl/data_folder.h"
+#include "platform/win/headless.h"
+#include "platform/win/system.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool AvxTurnedOffByEnvironment()
+{
+    const char* value = std::getenv("ORVO_NO_AVX2");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+TSessionMode SessionModeOf(const TProgramOptions& options)
+{
+    if (!options.RecordPath.empty())
+        return TSessionMode::Record;
+    if (!options.ReplayPath.empty())
+        return TSessionMode::Replay;
+    return TSessionMode::Play;
+}
+
+// The game's clock in a replay: frame n is drawn n/60 s after the start.
+DWORD FrameClock()
+{
+    return DWORD(std::uint64_t(std::uint32_t(FrameCount)) * 1000 / 60);
+}
+
+TRunOutcome Refused(const std::string& problem)
+{
+    platform::ReportProblem(problem);
+    return {2, {}};
+}
+
+} // namespace
+
+TRunOutcome RunGame(const TProgramOptions& options)
+{
+    // A folder that is not there is a mistake on the command line like a misspelt option, so
+    // the same status; it is caught before the window opens rather than as a missing town.
+    if (!options.DataFolder.empty()) {
+        const std::string problem = platform::DataFolderProblem(options.DataFolder);
+        if (!problem.empty())
+            return Refused("--data " + problem);
+        platform::SetDataFolder(options.DataFolder);
+    }
+    if (options.Headless)
+        platform::UseHeadlessDrivers();
+    if (options.NoAvx2 || AvxTurnedOffByEnvironment())
+        platform::AllowAvx2(false);
+
+    const TSessionMode mode = SessionModeOf(options);
+    TPlaySession session(mode, mode == TSessionMode::Replay ? options.ReplayPath : options.RecordPath,
+                         TFrameShots(options.ShotsFolder, options.ShotEvery));
+    std::string problem;
+    if (!session.Load(problem) || !session.CanWrite(problem))
+        return Refused(problem);
+    if (mode != TSessionMode::Play || !options.ShotsFolder.empty())
+        PlaySession = &session;
+    if (session.UsesFrameClock())
+        platform::SetClock(FrameClock);
+
+    SetDefaultDisplaySettings();
+    // Every speed of the game is per frame: paced on the display's refresh it plays at the
+    // speed it was made for, however fast the machine draws. Nobody watches a headless run.
+    DisplaySettings.WaitVSync = options.WaitVSync && !options.Headless;
+    FrameLimit = options.FrameLimit;
+    TRunOutcome outcome;
+    outcome.Status = RunProgram();
+    PlaySession = nullptr;
+    platform::SetClock(nullptr);
+    FrameLimit = 0;
+
+    if (!session.Finish(problem)) {
+        platform::ReportProblem(problem);
+        outcome.Status = 1;
+    }
+    if (!session.ShotsOk())
+        outcome.Status = 1;
+    if (mode != TSessionMode::Play)
+        outcome.EndLine = session.EndLine();
+    return outcome;
+}

@@ -1,0 +1,20 @@
+// The program as its command line asks for it: plain play, a recording or a replay, with
+// screenshots, after the options have been read.
+#pragma once
+
+#include "app/ProgramOptions.h"
+
+#include <string>
+
+struct TRunOutcome {
+    // The process exit status: 0, 1 when something failed while running, 2 when the run
+    // could not start as asked (a data folder or a recording that cannot be used).
+    int Status = 0;
+    // A recording's or a replay's end-state line; empty for plain play.
+    std::string EndLine;
+};
+
+// Runs the game once. The data folder and the AVX2 switch are set for the whole process;
+// everything else this sets (the session, the game's clock, the display settings) is put
+// back before it returns.
+TRunOutcome RunGame(const TProgramOptions& options);
