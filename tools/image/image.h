@@ -50,7 +50,7 @@ struct IndexedImage {
     std::uint8_t At(int x, int y) const { return indices[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
-// PNG, 8 bits a channel.
+// PNG, 8 bits a channel; without the alpha channel when every pixel is opaque.
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image);
 // PNG with a colour table: the indices and the table are kept as they are, so a picture read
 // back with ReadIndexedPng is the same picture.

@@ -42,9 +42,17 @@ std::vector<std::uint8_t> EncodePng(const RgbaImage& image)
     description.version = PNG_IMAGE_VERSION;
     description.width = png_uint_32(image.width);
     description.height = png_uint_32(image.height);
-    description.format = PNG_FORMAT_RGBA;
+    // An opaque picture goes without its alpha channel: a quarter less to store.
+    const bool opaque = std::all_of(image.pixels.begin(), image.pixels.end(), [](const Rgba& p) { return p.a == 255; });
+    std::vector<std::uint8_t> rgb;
+    if (opaque) {
+        rgb.reserve(image.pixels.size() * 3);
+        for (const Rgba& p : image.pixels)
+            rgb.insert(rgb.end(), {p.r, p.g, p.b});
+    }
+    description.format = opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
     png_alloc_size_t size = 0;
-    const void* pixels = image.pixels.data();
+    const void* pixels = opaque ? static_cast<const void*>(rgb.data()) : image.pixels.data();
     if (!png_image_write_to_memory(&description, nullptr, &size, 0, pixels, 0, nullptr))
         throw ImageError(std::string("cannot encode a PNG: ") + description.message);
     std::vector<std::uint8_t> out(size);
