@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the golden sessions by hand, as a person would, under Xvfb with openbox and xdotool,
-# and keeps each one's recording in tests/fixtures/replays/. Run it only to make the
+# and keeps each one's recording in tests/fixtures/replays/ with the end-state line it ended on. Run it only to make the
 # recordings anew (after a change that makes the old ones play differently); then run
 # scripts/update-golden.sh and look at the new frames before committing them.
 #   scripts/record-replays.sh [build-dir] [session ...]
@@ -42,8 +42,8 @@ throw() {     # ice balls up-right, up-left, down and left
   xdotool mousemove 400 300; sleep 1
 }
 blocked() {   # into the river bank, then the opened house's wall
-  click 520 540; sleep 2.5
-  click 150 250; sleep 2.5
+  click 340 570; sleep 3.5
+  click 200 330; sleep 3
 }
 edges() {     # every edge in turn, then a corner
   xdotool mousemove 400 0; sleep 0.6
@@ -74,5 +74,7 @@ for name in "${sessions[@]}"; do
   "$name"
   xdotool key Escape
   wait "$game"
-  echo "$name: $(cat "$log")"
+  # The line the recording ended with: its replay must end with the same.
+  grep '^frame ' "$log" >"$root/$out/$name.end"
+  echo "$name: $(cat "$root/$out/$name.end")"
 done

@@ -37,6 +37,11 @@ std::string SizeMismatch(const char* what, std::uint32_t recorded, std::uint32_t
 
 } // namespace
 
+DWORD FrameClock()
+{
+    return DWORD(std::uint64_t(std::uint32_t(FrameCount)) * 1000 / 60);
+}
+
 void ReadDataSizes(std::uint32_t& mapSize, std::uint32_t& archiveSize)
 {
     mapSize = DataFileSize("Parola.HMp");

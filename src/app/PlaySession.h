@@ -71,5 +71,8 @@ class TPlaySession {
 // The session of this run, or null for plain play; set before the program runs.
 extern TPlaySession* PlaySession;
 
+// The game's clock when it advances by the frame: frame n is drawn n/60 s after the start.
+DWORD FrameClock();
+
 // Sizes of the map and the archive the world will load, as a recording's header keeps them.
 void ReadDataSizes(std::uint32_t& mapSize, std::uint32_t& archiveSize);

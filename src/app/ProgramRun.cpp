@@ -30,12 +30,6 @@ TSessionMode SessionModeOf(const TProgramOptions& options)
     return TSessionMode::Play;
 }
 
-// The game's clock in a replay: frame n is drawn n/60 s after the start.
-DWORD FrameClock()
-{
-    return DWORD(std::uint64_t(std::uint32_t(FrameCount)) * 1000 / 60);
-}
-
 TRunOutcome Refused(const std::string& problem)
 {
     platform::ReportProblem(problem);

@@ -68,6 +68,37 @@ TEST(ProgramOptions, ReadsEachOptionAndTheirCombinations)
     }
 }
 
+TEST(ProgramOptions, ReadsTheRecordingAndReplayOptions)
+{
+    struct Case {
+        std::vector<std::string> words;
+        std::string record, replay;
+        bool headless;
+        std::string shots;
+        int every;
+        bool noAvx2;
+    };
+    const Case cases[] = {
+        {{"--record", "play.orvorec"}, "play.orvorec", "", false, "", 0, false},
+        {{"--replay=play.orvorec", "--headless"}, "", "play.orvorec", true, "", 0, false},
+        {{"--replay", "a", "--shots", "out", "--every", "60"}, "", "a", false, "out", 60, false},
+        {{"--shots", "out"}, "", "", false, "out", 0, false},
+        {{"--record", "r", "--shots", "s", "--every=1", "--no-avx2"}, "r", "", false, "s", 1, true},
+        {{"--headless", "--frames", "10"}, "", "", true, "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CommandLine(c.words));
+        const TParsedOptions parsed = Parse(c.words);
+        ASSERT_EQ(parsed.Outcome, TOptionsOutcome::Run) << parsed.Problem;
+        EXPECT_EQ(parsed.Options.RecordPath, c.record);
+        EXPECT_EQ(parsed.Options.ReplayPath, c.replay);
+        EXPECT_EQ(parsed.Options.Headless, c.headless);
+        EXPECT_EQ(parsed.Options.ShotsFolder, c.shots);
+        EXPECT_EQ(parsed.Options.ShotEvery, c.every);
+        EXPECT_EQ(parsed.Options.NoAvx2, c.noAvx2);
+    }
+}
+
 TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
 {
     struct Case {
@@ -91,6 +122,14 @@ TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
         {{"--data", ""}, "--data wants a folder, not ''"},
         {{"--data="}, "--data wants a folder, not ''"},
         {{"--data", "town", "extra"}, "'extra'"},
+        {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+        {{"--replay"}, "--replay needs a value"},
+        {{"--record="}, "--record wants a file name, not ''"},
+        {{"--shots", ""}, "--shots wants a folder, not ''"},
+        {{"--every", "5"}, "--every needs --shots DIR"},
+        {{"--shots", "s", "--every", "0"}, "'0'"},
+        {{"--shots", "s", "--every", "x"}, "'x'"},
+        {{"--headless=1"}, "--headless=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CommandLine(c.words));
@@ -103,7 +142,8 @@ TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
 TEST(ProgramOptions, UsageNamesEveryOption)
 {
     const std::string usage = ProgramUsage();
-    for (const char* option : {"--no-vsync", "--frames N", "--stats", "--data DIR", "-h, --help"})
+    for (const char* option : {"--no-vsync", "--frames N", "--stats", "--data DIR", "--record FILE", "--replay FILE",
+                               "--headless", "--shots DIR", "--every K", "--no-avx2", "-h, --help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.back(), '\n');
 }

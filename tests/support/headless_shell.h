@@ -41,6 +41,23 @@ inline void EndHeadlessProgram()
         CoUninitialize();
 }
 
+// The process as a fresh start of the program finds it, whatever earlier tests did: the
+// layers' test hooks reset, the same random sequence, the same view and a frame-rate readout
+// that starts counting afresh, so a seed or a recording replays the same play. `silent`: no soundfont, so the music player cannot start.
+inline void StartLikeAFreshProcess(bool silent)
+{
+    platform::ddraw_testing::ResetTestHooks();
+    platform::dmusic_testing::ResetTestHooks();
+    if (silent)
+        platform::dmusic_testing::SetSoundFont("");
+    RestartRandom();
+    ViewX = headless_shell_detail::kStartView.x;
+    ViewY = headless_shell_detail::kStartView.y;
+    SetDefaultDisplaySettings();
+    ResetProgramExitStatus();
+    FrameRateCounters = {};
+}
+
 class HeadlessShellTest : public ::testing::Test {
   protected:
     // Whether the music player starts. Without a soundfont it cannot, and the program runs
@@ -51,10 +68,7 @@ class HeadlessShellTest : public ::testing::Test {
 
     void SetUp() override
     {
-        platform::ddraw_testing::ResetTestHooks();
-        platform::dmusic_testing::ResetTestHooks();
-        if (music_ == TMusic::Silent)
-            platform::dmusic_testing::SetSoundFont("");
+        StartLikeAFreshProcess(music_ == TMusic::Silent);
         platform::testing::UseScriptedInput(true);
         platform::testing::ReleaseAllScriptedKeys();
         platform::testing::SetScriptedCursor({0, 0});
@@ -63,13 +77,6 @@ class HeadlessShellTest : public ::testing::Test {
             boxTypes.push_back(type);
             return IDOK;
         });
-        // Whatever earlier tests in this process did, the run starts as the program does: the
-        // same random sequence and the same view, so a seed replays the same play.
-        RestartRandom();
-        ViewX = headless_shell_detail::kStartView.x;
-        ViewY = headless_shell_detail::kStartView.y;
-        SetDefaultDisplaySettings();
-        ResetProgramExitStatus();
         Application.Initialize();
         Basic = Application.CreateForm<TBasic>();
     }
