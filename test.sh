@@ -3,8 +3,13 @@
 # (Release, g++), the same tests and the fuzzers' seed corpora under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang), and the on-screen checks under Xvfb (the display in a
 # window, and the real game played end to end).
+# ./test.sh --update-golden writes the golden replay frames anew instead (after an intended
+# change to what the game draws).
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = "--update-golden" ]; then
+  exec ./scripts/update-golden.sh build
+fi
 ./scripts/install-deps.sh
 
 jobs=$(nproc)

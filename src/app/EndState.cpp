@@ -10,7 +10,7 @@ namespace {
 
 const char* FacingName(std::uint8_t facing)
 {
-    static const char* const kNames[] = {"left",    "down",      "up",       "right",     "up-left",
+    static const char* const kNames[] = {"left",      "down",     "up",         "right",   "up-left",
                                          "down-left", "up-right", "down-right", "standing"};
     return facing < std::size(kNames) ? kNames[facing] : "unknown";
 }

@@ -25,8 +25,7 @@ bool IndexColours(int width, int height, const std::vector<std::uint32_t>& rgb, 
     std::copy(colours.begin(), colours.end(), indexed.palette.begin());
     indexed.colours = int(colours.size());
     for (std::size_t i = 0; i < rgb.size(); ++i)
-        indexed.indices[i] =
-            std::uint8_t(std::lower_bound(colours.begin(), colours.end(), rgb[i]) - colours.begin());
+        indexed.indices[i] = std::uint8_t(std::lower_bound(colours.begin(), colours.end(), rgb[i]) - colours.begin());
     return true;
 }
 

@@ -31,8 +31,7 @@ std::uint32_t DataFileSize(const std::string& name)
 std::string SizeMismatch(const char* what, std::uint32_t recorded, std::uint32_t here)
 {
     return "it was recorded with a " + std::string(what) + " of " + std::to_string(recorded) +
-           " bytes and this one has " + std::to_string(here) +
-           "; replay it with the data it was made with (--data)";
+           " bytes and this one has " + std::to_string(here) + "; replay it with the data it was made with (--data)";
 }
 
 } // namespace

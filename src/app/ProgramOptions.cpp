@@ -79,9 +79,11 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
         case kShots: {
             const char* name = c == kRecord ? "--record" : c == kReplay ? "--replay" : "--shots";
             if (*optarg == '\0')
-                return Bad(std::string(name) + (c == kShots ? " wants a folder, not ''" : " wants a file name, not ''"));
-            (c == kRecord ? parsed.Options.RecordPath : c == kReplay ? parsed.Options.ReplayPath
-                                                                     : parsed.Options.ShotsFolder) = optarg;
+                return Bad(std::string(name) +
+                           (c == kShots ? " wants a folder, not ''" : " wants a file name, not ''"));
+            (c == kRecord   ? parsed.Options.RecordPath
+             : c == kReplay ? parsed.Options.ReplayPath
+                            : parsed.Options.ShotsFolder) = optarg;
             break;
         }
         case kHeadless:

@@ -114,7 +114,13 @@ bool ReadCursorStep(TRecordingReader& in, std::int32_t previous, std::int32_t& v
     std::uint64_t coded = 0;
     if (!in.Varint(coded, what))
         return false;
-    const std::int64_t next = std::int64_t(previous) + UnZigZag(coded);
+    // No step between two 32-bit positions is longer than 2^32; testing the step first keeps
+    // the sum itself from overflowing.
+    const std::int64_t step = UnZigZag(coded);
+    constexpr std::int64_t kLongestStep = std::int64_t(1) << 32;
+    if (step < -kLongestStep || step > kLongestStep)
+        return in.Fail(at, what + " leaves the 32-bit range");
+    const std::int64_t next = std::int64_t(previous) + step;
     if (next < std::numeric_limits<std::int32_t>::min() || next > std::numeric_limits<std::int32_t>::max())
         return in.Fail(at, what + " leaves the 32-bit range");
     value = std::int32_t(next);

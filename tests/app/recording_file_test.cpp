@@ -131,7 +131,8 @@ TEST(RecordingFile, RefusesForeignAndDamagedFilesNamingTheOffset)
         {"a run past the end", [](auto& b) { b[kRuns] = 0x7F; },
          "byte 36: run 3 lasts 250 frames, with 128 of the 256 left for it"},
         {"a run's keys unknown", [](auto& b) { b[kRuns + 3] = 0x80; }, "byte 29: run 1's keys have bits"},
-        {"runs short of the frames", [](auto& b) { PutWord(b, 14, 300); }, "the runs last 256 frames, the header says 300"},
+        {"runs short of the frames", [](auto& b) { PutWord(b, 14, 300); },
+         "the runs last 256 frames, the header says 300"},
         {"an endless number", [](auto& b) { b.insert(b.begin() + kRuns + 1, 10, 0xFF); },
          "byte 27: run 1's cursor x is longer than 64 bits"},
         {"an unknown event", [events](auto& b) { b[events + 1] = 9; }, "event 1 is of kind 9, which is not known"},
@@ -154,7 +155,8 @@ TEST(RecordingFile, RefusesForeignAndDamagedFilesNamingTheOffset)
 TEST(RecordingFile, RefusesACursorMovedOutOfRange)
 {
     TRecording r;
-    r.Runs = {{1, {std::numeric_limits<std::int32_t>::max(), 0}, 0}, {1, {std::numeric_limits<std::int32_t>::max(), 0}, 1}};
+    r.Runs = {{1, {std::numeric_limits<std::int32_t>::max(), 0}, 0},
+              {1, {std::numeric_limits<std::int32_t>::max(), 0}, 1}};
     std::vector<std::uint8_t> bytes = EncodeRecording(r);
     // Run 1 takes bytes 26..33 (its x step is five bytes); run 2's x step of 0 is byte 35.
     ASSERT_EQ(bytes[35], 0);

@@ -14,8 +14,8 @@
 
 namespace {
 
-// Every this many frames a golden frame, and the last one.
-constexpr int kGoldenEvery = 135;
+// Every this many frames a golden frame, and the last one (set in the tests' build file).
+constexpr int kGoldenEvery = ORVO_GOLDEN_EVERY;
 
 const std::filesystem::path kReplays = std::filesystem::path(ORVO_TEST_FIXTURES) / "replays";
 
@@ -83,8 +83,9 @@ TEST_P(ReplayGoldenTest, DrawsTheGoldenFramesAndEndsWhereItsRecordingEnded)
     EXPECT_EQ(PngNames(shots), frames) << "the replay drew other frames than the golden ones";
     for (const std::string& frame : frames) {
         SCOPED_TRACE(frame);
-        if (std::filesystem::exists(shots / frame))
+        if (std::filesystem::exists(shots / frame)) {
             EXPECT_EQ(frame_compare::Difference(golden / frame, shots / frame), "");
+        }
     }
 }
 

@@ -43,7 +43,8 @@ inline void EndHeadlessProgram()
 
 // The process as a fresh start of the program finds it, whatever earlier tests did: the
 // layers' test hooks reset, the same random sequence, the same view and a frame-rate readout
-// that starts counting afresh, so a seed or a recording replays the same play. `silent`: no soundfont, so the music player cannot start.
+// that starts counting afresh, so a seed or a recording replays the same play. `silent`: no soundfont, so the music
+// player cannot start.
 inline void StartLikeAFreshProcess(bool silent)
 {
     platform::ddraw_testing::ResetTestHooks();

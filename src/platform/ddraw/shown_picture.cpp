@@ -11,12 +11,9 @@ namespace platform {
 std::vector<std::uint32_t> ShownPictureCopy::Rgb() const
 {
     std::vector<std::uint32_t> rgb(std::size_t(width) * std::size_t(height));
-    const PixelView view{const_cast<std::uint8_t*>(bytes.data()),
-                         width,
-                         height,
-                         std::ptrdiff_t(width) * layout.BytesPerPixel(),
-                         layout,
-                         palette.empty() ? nullptr : palette.data()};
+    const PixelView view{
+        const_cast<std::uint8_t*>(bytes.data()),        width,  height,
+        std::ptrdiff_t(width) * layout.BytesPerPixel(), layout, palette.empty() ? nullptr : palette.data()};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             rgb[std::size_t(y) * std::size_t(width) + std::size_t(x)] = ReadRgb(view, x, y);

@@ -9,7 +9,6 @@
 
 #include <SDL.h>
 
-
 namespace {
 
 struct ScriptedInput {

@@ -1,0 +1,230 @@
+// Recording and replaying: a scripted session recorded through the real message loop replays
+// to the same frames and the same end-state line; replays refuse files made on other data or
+// damaged; a recording is written whole or not at all.
+#include "app/PlaySession.h"
+#include "support/frame_compare.h"
+#include "support/problem_lines.h"
+#include "support/replay_run.h"
+
+#include "platform/win/window_focus.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+constexpr int kShotEvery = 50;
+
+// What the scripted player does up to (and including) frame UntilFrame.
+struct Step {
+    int UntilFrame;
+    POINT Cursor;
+    std::vector<int> Keys;
+    // After the step's last frame.
+    bool AltEnter = false;
+    bool Unfocus = false;
+    bool Refocus = false;
+};
+
+// A click walk, ice balls thrown while the display goes to a window and back, the focus
+// lost and found in full screen, running on the arrows, and edge scrolling.
+const Step kScript[] = {
+    {20, {400, 300}, {}},
+    {24, {250, 430}, {VK_LBUTTON}},
+    {90, {300, 420}, {}},
+    {130, {700, 150}, {VK_RBUTTON}, true},
+    {190, {650, 200}, {VK_RBUTTON}, true},
+    {205, {400, 300}, {}, false, true},
+    {215, {420, 310}, {}, false, false, true},
+    {245, {400, 300}, {VK_CONTROL, VK_LEFT}},
+    {265, {0, 300}, {}},
+    {285, {799, 599}, {VK_UP}},
+    {300, {400, 300}, {}},
+};
+constexpr int kScriptFrames = 300;
+
+const Step& StepFor(int frame)
+{
+    for (const Step& step : kScript)
+        if (frame <= step.UntilFrame)
+            return step;
+    return kScript[std::size(kScript) - 1];
+}
+
+// The screen point ReadCursor turns into `client`.
+POINT ToScreen(POINT client)
+{
+    if (DisplaySettings.FullScreen)
+        return client;
+    return {client.x + Basic->Left() + TForm::kBorderLeft, client.y + Basic->Top() + TForm::kBorderTop};
+}
+
+class RecordReplayTest : public HeadlessShellTest {
+  protected:
+    std::filesystem::path Scratch(const std::string& name) const
+    {
+        const std::filesystem::path path = std::filesystem::current_path() / "record-replay" / name;
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path.parent_path());
+        return path;
+    }
+
+    // Plays kScript through the message loop as `session`'s recording.
+    void PlayScript(TPlaySession& session)
+    {
+        PlaySession = &session;
+        platform::SetClock(FrameClock);
+        auto pump = Application.OnIdle;
+        ASSERT_TRUE(pump);
+        int frames = 0;
+        Application.OnIdle = [&](TObject* sender, bool& done) {
+            if (frames == kScriptFrames) {
+                ASSERT_TRUE(platform::testing::PostKeyDown(VK_ESCAPE, 0));
+                Application.OnIdle = nullptr;
+                return;
+            }
+            const Step& step = StepFor(frames + 1);
+            platform::testing::ReleaseAllScriptedKeys();
+            for (int key : step.Keys)
+                platform::testing::SetScriptedKey(key, true);
+            platform::testing::SetScriptedCursor(ToScreen(step.Cursor));
+            pump(sender, done);
+            ++frames;
+            if (frames == step.UntilFrame && step.AltEnter) {
+                ASSERT_TRUE(platform::testing::PostKeyDown(VK_RETURN, ssAlt));
+            }
+            if (frames == step.UntilFrame && (step.Unfocus || step.Refocus))
+                platform::SetWindowFocused(Basic->Handle(), step.Refocus);
+        };
+        Application.Run();
+        EndHeadlessProgram();
+        PlaySession = nullptr;
+        platform::SetClock(nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(RecordReplayTest, AReplayDrawsTheRecordedFramesAndEndsInTheRecordedState)
+{
+    const std::filesystem::path file = Scratch("session.orvorec");
+    const std::filesystem::path recordedShots = Scratch("recorded");
+    TPlaySession recording(TSessionMode::Record, file.string(), TFrameShots(recordedShots.string(), kShotEvery));
+    PlayScript(recording);
+    ASSERT_TRUE(boxes.empty()) << boxes.front();
+    std::string problem;
+    ASSERT_TRUE(recording.Finish(problem)) << problem;
+    ASSERT_EQ(recording.Recording().FrameCount(), std::uint32_t(kScriptFrames));
+    // Two Alt+Enters and the focus going and coming back; the Esc came after the last frame.
+    EXPECT_EQ(recording.Recording().Events.size(), 5u);
+    EXPECT_NE(recording.EndLine().find("frame 300, "), std::string::npos) << recording.EndLine();
+
+    const std::filesystem::path replayedShots = Scratch("replayed");
+    const ProgramRunResult replay = RunProgramLike(ReplayOptions(file, replayedShots, kShotEvery));
+    ASSERT_EQ(replay.Outcome.Status, 0);
+    EXPECT_EQ(replay.Outcome.EndLine, recording.EndLine());
+    const std::vector<std::string> frames = PngNames(recordedShots);
+    EXPECT_EQ(frames.size(), std::size_t(kScriptFrames / kShotEvery));
+    EXPECT_EQ(PngNames(replayedShots), frames);
+    for (const std::string& frame : frames) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(frame_compare::Difference(recordedShots / frame, replayedShots / frame), "");
+    }
+}
+
+TEST_F(RecordReplayTest, AReplayStopsAtItsFrameLimit)
+{
+    const std::filesystem::path file = Scratch("limited.orvorec");
+    TPlaySession recording(TSessionMode::Record, file.string(), {});
+    PlayScript(recording);
+    std::string problem;
+    ASSERT_TRUE(recording.Finish(problem)) << problem;
+    const std::filesystem::path shots = Scratch("limited");
+    TProgramOptions options = ReplayOptions(file, shots, 0);
+    options.FrameLimit = 40;
+    const ProgramRunResult replay = RunProgramLike(options);
+    EXPECT_EQ(replay.Outcome.Status, 0);
+    EXPECT_EQ(replay.Outcome.EndLine.rfind("frame 40, ", 0), 0u) << replay.Outcome.EndLine;
+    EXPECT_EQ(PngNames(shots), std::vector<std::string>{"frame-000040.png"});
+}
+
+TEST(ReplayRefusal, RefusesRecordingsOfOtherDataAndDamagedOnes)
+{
+    std::uint32_t mapSize = 0, archiveSize = 0;
+    ReadDataSizes(mapSize, archiveSize);
+    ASSERT_GT(mapSize, 0u);
+    ASSERT_GT(archiveSize, 0u);
+    TRecording good;
+    good.MapSize = mapSize;
+    good.ArchiveSize = archiveSize;
+    good.Runs = {{10, {400, 300}, 0}};
+    TRecording otherMap = good;
+    otherMap.MapSize = mapSize + 1;
+    TRecording otherArchive = good;
+    otherArchive.ArchiveSize = 17;
+    std::vector<std::uint8_t> cut = EncodeRecording(good);
+    cut.resize(cut.size() - 1);
+
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"another map", EncodeRecording(otherMap),
+         "it was recorded with a map of " + std::to_string(mapSize + 1) + " bytes and this one has " +
+             std::to_string(mapSize)},
+        {"another archive", EncodeRecording(otherArchive), "it was recorded with a archive of 17 bytes"},
+        {"a cut file", cut, "byte 31: the file ends inside run 1's keys"},
+        {"an empty file", {}, "byte 0: not an OrvoNew recording"},
+    };
+    const std::filesystem::path file = std::filesystem::current_path() / "refused.orvorec";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+        }
+        ProblemLines lines;
+        const ProgramRunResult run = RunProgramLike(ReplayOptions(file, file.parent_path() / "refused", 0));
+        EXPECT_EQ(run.Outcome.Status, 2);
+        ASSERT_EQ(lines.Lines().size(), 1u);
+        EXPECT_EQ(lines.Lines()[0].rfind(file.string() + ": ", 0), 0u) << lines.Lines()[0];
+        EXPECT_NE(lines.Lines()[0].find(c.problem), std::string::npos) << lines.Lines()[0];
+    }
+    // The good one plays.
+    {
+        const auto bytes = EncodeRecording(good);
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    const ProgramRunResult run = RunProgramLike(ReplayOptions(file, file.parent_path() / "refused", 0));
+    EXPECT_EQ(run.Outcome.Status, 0);
+    EXPECT_EQ(run.Outcome.EndLine.rfind("frame 10, ", 0), 0u) << run.Outcome.EndLine;
+}
+
+TEST(RecordingWrite, AFailedWriteLeavesTheEarlierRecordingAsItWas)
+{
+    const std::filesystem::path folder = std::filesystem::current_path() / "record-write";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "kept.orvorec";
+    {
+        std::ofstream out(file);
+        out << "earlier";
+    }
+    TPlaySession session(TSessionMode::Record, file.string(), {});
+    std::string problem;
+    // Nothing played: nothing to write, and the earlier file stays.
+    EXPECT_FALSE(session.Finish(problem));
+    EXPECT_NE(problem.find("no frame was played"), std::string::npos) << problem;
+    // A temporary file that cannot be made (a folder stands in its way) fails the write.
+    std::filesystem::create_directories(folder / "kept.orvorec.part");
+    TPlaySession blocked(TSessionMode::Record, file.string(), {});
+    EXPECT_FALSE(blocked.CanWrite(problem));
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "earlier");
+}
