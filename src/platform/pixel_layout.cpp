@@ -1,40 +1,13 @@
 // Reference pixel conversions: one pixel at a time, any layout, never clever.
 #include "platform/pixel_layout.h"
 
+#include "platform/channel_width.h"
+
 #include <bit>
 #include <cstring>
 
 namespace platform {
 namespace {
-
-// Stretches a `width`-bit value to 8 bits by repeating its bit pattern, so that all-ones
-// stays all-ones and zero stays zero (5-bit 31 -> 255, 6-bit 32 -> 130).
-std::uint32_t WidenTo8(std::uint32_t value, int width)
-{
-    if (width >= 8)
-        return value >> (width - 8);
-    std::uint32_t out = 0;
-    int filled = 0;
-    while (filled < 8) {
-        out = (out << width) | value;
-        filled += width;
-    }
-    return out >> (filled - 8);
-}
-
-// 8 bits down to `width` bits by dropping the low bits; wider channels repeat the byte.
-std::uint32_t NarrowFrom8(std::uint32_t value, int width)
-{
-    if (width <= 8)
-        return value >> (8 - width);
-    std::uint32_t out = 0;
-    int filled = 0;
-    while (filled < width) {
-        out = (out << 8) | value;
-        filled += 8;
-    }
-    return out >> (filled - width);
-}
 
 std::uint32_t ExtractChannel(std::uint32_t raw, std::uint32_t mask)
 {

@@ -5,8 +5,7 @@
 #include "platform/d3d/device_caps.h"
 #include "platform/d3d/test_hooks.h"
 #include "platform/ddraw/ddraw_internal.h"
-
-#include <algorithm>
+#include "platform/rect_ops.h"
 
 namespace platform::d3d {
 namespace {
@@ -76,16 +75,6 @@ bool StageTerm(DWORD op, DWORD arg1, DWORD arg2, Term& term)
         term = Term::Diffuse;
         return true;
     }
-}
-
-RECT Intersect(const RECT& a, const RECT& b)
-{
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-    if (r.right < r.left)
-        r.right = r.left;
-    if (r.bottom < r.top)
-        r.bottom = r.top;
-    return r;
 }
 
 } // namespace

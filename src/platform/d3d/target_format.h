@@ -2,6 +2,7 @@
 // XRGB 8888, and any other 16/24/32-bit RGB layout through masks.
 #pragma once
 
+#include "platform/channel_width.h"
 #include "platform/d3d/vec4.h"
 #include "platform/pixel_layout.h"
 
@@ -21,40 +22,9 @@ struct ChannelBits {
         return mask ? ChannelBits{std::countr_zero(mask), std::popcount(mask)} : ChannelBits{};
     }
     // The channel widened to 0..255 by repeating its bit pattern.
-    int Read(std::uint32_t raw) const
-    {
-        if (width == 0)
-            return 0;
-        const std::uint32_t value = (raw >> shift) & ((1u << width) - 1);
-        if (width >= 8)
-            return int(value >> (width - 8));
-        std::uint32_t out = 0;
-        int filled = 0;
-        while (filled < 8) {
-            out = (out << width) | value;
-            filled += width;
-        }
-        return int(out >> (filled - 8));
-    }
-    // An 8-bit value narrowed by dropping low bits (wider channels repeat the byte).
-    std::uint32_t Place(std::uint32_t value8) const
-    {
-        if (width == 0)
-            return 0;
-        std::uint32_t value;
-        if (width <= 8) {
-            value = value8 >> (8 - width);
-        } else {
-            value = 0;
-            int filled = 0;
-            while (filled < width) {
-                value = (value << 8) | value8;
-                filled += 8;
-            }
-            value >>= filled - width;
-        }
-        return value << shift;
-    }
+    int Read(std::uint32_t raw) const { return int(WidenTo8((raw >> shift) & ((1u << width) - 1), width)); }
+    // An 8-bit value narrowed to the channel and moved into place.
+    std::uint32_t Place(std::uint32_t value8) const { return NarrowFrom8(value8, width) << shift; }
 };
 
 // What the generic format needs to know; the fast formats ignore it.

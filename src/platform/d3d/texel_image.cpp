@@ -1,6 +1,8 @@
 // Texture conversion for the rasteriser: any layout to padded float texels.
 #include "platform/d3d/texel_image.h"
 
+#include "platform/channel_width.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -14,17 +16,7 @@ float Widen(std::uint32_t raw, std::uint32_t mask)
 {
     if (mask == 0)
         return 0.0f;
-    const int width = std::popcount(mask);
-    const std::uint32_t value = (raw & mask) >> std::countr_zero(mask);
-    if (width >= 8)
-        return float(value >> (width - 8));
-    std::uint32_t out = 0;
-    int filled = 0;
-    while (filled < 8) {
-        out = (out << width) | value;
-        filled += width;
-    }
-    return float(out >> (filled - 8));
+    return float(WidenTo8((raw & mask) >> std::countr_zero(mask), std::popcount(mask)));
 }
 
 // One byte of A4R4G4B4 (two nibbles) as two floats: nibble x 17.

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "platform/pixel_layout.h"
+#include "platform/rect_ops.h"
 #include "platform/types.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace platform::ddraw {
@@ -23,20 +23,10 @@ constexpr int NearestSource(int d, int sourceLength, int destLength)
     return int(((2LL * d + 1) * sourceLength) / (2LL * destLength));
 }
 
-constexpr bool IsEmptyOrInverted(const RECT& r)
-{
-    return r.right <= r.left || r.bottom <= r.top;
-}
-
 // True when `r` is a non-empty rectangle wholly inside a width x height surface.
 constexpr bool FitsInside(const RECT& r, int width, int height)
 {
     return !IsEmptyOrInverted(r) && r.left >= 0 && r.top >= 0 && r.right <= width && r.bottom <= height;
-}
-
-constexpr RECT Intersect(const RECT& a, const RECT& b)
-{
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 constexpr RECT WholeOf(const PixelView& v)

@@ -1,6 +1,7 @@
 // Platform-private: per-layout pixel conversion set up once, for loops over many pixels.
 #pragma once
 
+#include "platform/channel_width.h"
 #include "platform/pixel_layout.h"
 
 #include <array>
@@ -89,14 +90,8 @@ class PixelCodec {
             // Wide or absent channels are rare; they take the reference path.
             if (channel.width == 0 || channel.width > 8)
                 simple_ = false;
-            // Bit replication: the pattern repeated until it fills a byte (5-bit 31 -> 255).
-            for (std::uint32_t v = 0; channel.width > 0 && channel.width <= 8 && v < (1u << channel.width); ++v) {
-                std::uint32_t wide = 0;
-                int filled = 0;
-                for (; filled < 8; filled += channel.width)
-                    wide = (wide << channel.width) | v;
-                channel.widen[v] = std::uint8_t(wide >> (filled - 8));
-            }
+            for (std::uint32_t v = 0; channel.width > 0 && channel.width <= 8 && v < (1u << channel.width); ++v)
+                channel.widen[v] = std::uint8_t(WidenTo8(v, channel.width));
         }
         if (layout.IsPalettised() && palette) {
             nearest_ = std::make_unique<std::array<Memo, kMemoSize>>();

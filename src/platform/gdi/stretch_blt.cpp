@@ -1,6 +1,7 @@
 // StretchBlt and FillSolidRect: nearest-neighbour stretch copies and fills between any layouts.
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/pixel_codec.h"
+#include "platform/rect_ops.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -192,17 +193,16 @@ BOOL FillSolidRect(HDC dc, const RECT& rect, COLORREF colour)
     const PixelView* view = PixelsOfDC(dc);
     if (!UsableView(view))
         return FALSE;
-    const int left = std::max(rect.left, 0), right = std::min(rect.right, view->width);
-    const int top = std::max(rect.top, 0), bottom = std::min(rect.bottom, view->height);
-    if (left >= right || top >= bottom)
+    const RECT area = Intersect(rect, RECT{0, 0, view->width, view->height});
+    if (IsEmptyOrInverted(area))
         return TRUE;
     PixelCodec codec(view->layout, view->palette);
     const std::uint32_t raw = codec.FromRgb((std::uint32_t(GetRValue(colour)) << 16) |
                                             (std::uint32_t(GetGValue(colour)) << 8) | GetBValue(colour));
     const int bytes = view->layout.BytesPerPixel();
-    for (int y = top; y < bottom; ++y) {
-        std::uint8_t* out = view->At(left, y);
-        for (int x = left; x < right; ++x, out += bytes)
+    for (int y = area.top; y < area.bottom; ++y) {
+        std::uint8_t* out = view->At(area.left, y);
+        for (int x = area.left; x < area.right; ++x, out += bytes)
             StorePixelAnySize(out, bytes, raw);
     }
     return TRUE;
