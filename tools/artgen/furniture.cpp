@@ -2,6 +2,7 @@
 // tables, chairs, benches and the bed.
 #include "furniture_families.h"
 #include "noise.h"
+#include "object_parts.h"
 #include "surfaces.h"
 #include "tile_art.h"
 

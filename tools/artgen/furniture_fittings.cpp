@@ -1,7 +1,8 @@
-// Furniture fixed to its place: shelves, wardrobes and clocks against a wall, fireplaces, braziers and
-// stoves with their fires, and the smithy's and armoury's ironwork.
+// Heavier furniture: shelves, wardrobes and clocks against a wall, fireplaces, braziers and stoves with
+// their fires, and the ironwork of the smithy and the armoury.
 #include "furniture_families.h"
 #include "noise.h"
+#include "object_parts.h"
 #include "surfaces.h"
 
 #include <algorithm>
