@@ -1,6 +1,8 @@
-// Checks the MIDI writer's encoding and the title tune: file structure, length, instruments, notes and the ending.
+// Checks the MIDI writer's encoding, the strict reader the checks read it with, and the title tune: file structure,
+// length, instruments, notes and the ending.
 #include "midi_writer.h"
 #include "score.h"
+#include "support/smf_reader.h"
 #include "title_tune.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -19,149 +22,16 @@
 
 namespace {
 
+using fixture::ReadSmf;
+using fixture::SmfEvent;
+using fixture::SmfFile;
+using fixture::SmfTrack;
 using tunegen::Bytes;
 using tunegen::MidiTrack;
 
-// ---- an independent reader of standard MIDI files, strict about everything the writer must get right ----
-
-struct SmfEvent {
-    std::uint32_t tick;
-    std::uint8_t status; // 0xFF for meta events
-    std::uint8_t metaType;
-    Bytes data;
-};
-
-struct SmfTrack {
-    std::string name;
-    std::vector<SmfEvent> events; // the closing end-of-track included
-};
-
-struct SmfFile {
-    std::uint16_t format;
-    std::uint16_t division;
-    std::vector<SmfTrack> tracks;
-};
-
-class SmfReader {
-  public:
-    explicit SmfReader(const Bytes& bytes) : bytes_(bytes) {}
-
-    SmfFile Read()
-    {
-        Expect4("MThd");
-        if (Read32() != 6)
-            throw std::runtime_error("header length is not 6");
-        SmfFile file{};
-        file.format = Read16();
-        const std::uint16_t trackCount = Read16();
-        file.division = Read16();
-        for (std::uint16_t i = 0; i < trackCount; ++i)
-            file.tracks.push_back(ReadTrack());
-        if (at_ != bytes_.size())
-            throw std::runtime_error("bytes after the last announced track");
-        return file;
-    }
-
-  private:
-    std::uint8_t Byte()
-    {
-        if (at_ >= limit_)
-            throw std::runtime_error("read past the end of the chunk");
-        return bytes_[at_++];
-    }
-    std::uint16_t Read16()
-    {
-        const std::uint16_t hi = Byte();
-        return std::uint16_t(hi << 8 | Byte());
-    }
-    std::uint32_t Read32()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v = v << 8 | Byte();
-        return v;
-    }
-    std::uint32_t VarLen()
-    {
-        std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) {
-            const std::uint8_t b = Byte();
-            v = v << 7 | (b & 0x7F);
-            if (!(b & 0x80))
-                return v;
-        }
-        throw std::runtime_error("variable-length quantity longer than four bytes");
-    }
-    void Expect4(const char* tag)
-    {
-        for (int i = 0; i < 4; ++i)
-            if (Byte() != std::uint8_t(tag[i]))
-                throw std::runtime_error(std::string("missing chunk ") + tag);
-    }
-
-    SmfTrack ReadTrack()
-    {
-        limit_ = bytes_.size();
-        Expect4("MTrk");
-        const std::uint32_t length = Read32();
-        if (length > bytes_.size() - at_)
-            throw std::runtime_error("track length runs past the end of the file");
-        limit_ = at_ + length;
-        SmfTrack track;
-        std::uint32_t tick = 0;
-        std::uint8_t running = 0;
-        bool ended = false;
-        while (at_ < limit_) {
-            if (ended)
-                throw std::runtime_error("events after end-of-track");
-            tick += VarLen();
-            SmfEvent event{tick, 0, 0, {}};
-            std::uint8_t first = Byte();
-            if (first == 0xFF) {
-                event.status = 0xFF;
-                event.metaType = Byte();
-                const std::uint32_t n = VarLen();
-                for (std::uint32_t i = 0; i < n; ++i)
-                    event.data.push_back(Byte());
-                running = 0;
-                if (event.metaType == 0x2F)
-                    ended = true;
-                if (event.metaType == 0x03)
-                    track.name.assign(event.data.begin(), event.data.end());
-            } else if (first == 0xF0 || first == 0xF7) {
-                throw std::runtime_error("unexpected system exclusive event");
-            } else {
-                if (first & 0x80) {
-                    running = first;
-                    first = Byte();
-                } else if (running == 0) {
-                    throw std::runtime_error("data byte without a running status");
-                }
-                event.status = running;
-                event.data.push_back(first);
-                const std::uint8_t kind = running & 0xF0;
-                if (kind != 0xC0 && kind != 0xD0)
-                    event.data.push_back(Byte());
-                for (std::uint8_t d : event.data)
-                    if (d & 0x80)
-                        throw std::runtime_error("data byte with the high bit set");
-            }
-            track.events.push_back(std::move(event));
-        }
-        if (!ended)
-            throw std::runtime_error("track without end-of-track");
-        limit_ = bytes_.size();
-        return track;
-    }
-
-    const Bytes& bytes_;
-    std::size_t at_ = 0;
-    std::size_t limit_ = bytes_.size();
-};
-
 SmfTrack ReadSingleTrack(const MidiTrack& track)
 {
-    return SmfReader(tunegen::WriteMidiFile(480, {track})).Read().tracks.at(0);
+    return ReadSmf(tunegen::WriteMidiFile(480, {track})).tracks.at(0);
 }
 
 bool IsNoteOn(const SmfEvent& e)
@@ -306,7 +176,7 @@ TEST(MidiWriterTest, FileHeaderAnnouncesFormatOneAndEveryTrack)
     const Bytes file = tunegen::WriteMidiFile(96, {tempo, notes, notes});
     const Bytes header(file.begin(), file.begin() + 14);
     EXPECT_EQ(header, (Bytes{'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 3, 0, 96}));
-    const SmfFile read = SmfReader(file).Read();
+    const SmfFile read = ReadSmf(file);
     ASSERT_EQ(read.tracks.size(), 3u);
     EXPECT_EQ(read.tracks[1].name, "Harp");
     EXPECT_EQ(read.tracks[2].events.size(), read.tracks[1].events.size());
@@ -352,6 +222,92 @@ TEST(MidiWriterTest, ReaderSeesTheNotesThatWereWritten)
                        {4, 40, 100, 150}, {4, 47, 120, 320}, {4, 40, 150, 160}}));
 }
 
+// ---- the reader the tests use ----
+
+Bytes Join(std::initializer_list<Bytes> parts)
+{
+    Bytes out;
+    for (const Bytes& part : parts)
+        out.insert(out.end(), part.begin(), part.end());
+    return out;
+}
+
+Bytes SmfHeader(std::uint8_t tracks)
+{
+    return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, tracks, 0, 96};
+}
+
+// A chunk announcing `extra` bytes more than it holds.
+Bytes SmfChunk(const char* tag, const Bytes& body, std::uint32_t extra = 0)
+{
+    const std::uint32_t n = std::uint32_t(body.size()) + extra;
+    return Join({Bytes(tag, tag + 4),
+                 {std::uint8_t(n >> 24), std::uint8_t(n >> 16), std::uint8_t(n >> 8), std::uint8_t(n)},
+                 body});
+}
+
+TEST(SmfReaderTest, ReadsTicksAndRunningStatus)
+{
+    const Bytes body{0x00, 0x90, 60, 64, 0x10, 64, 64, 0x60, 0x80, 60, 64, 0x00, 64, 64, 0x00, 0xFF, 0x2F, 0x00};
+    const SmfFile file = ReadSmf(Join({SmfHeader(1), SmfChunk("MTrk", body)}));
+    EXPECT_EQ(file.format, 1);
+    EXPECT_EQ(file.division, 96);
+    ASSERT_EQ(file.tracks.size(), 1u);
+    std::vector<std::tuple<std::uint32_t, int, Bytes>> got;
+    for (const SmfEvent& e : file.tracks[0].events)
+        got.push_back({e.tick, e.status, e.data});
+    EXPECT_EQ(got, (std::vector<std::tuple<std::uint32_t, int, Bytes>>{{0, 0x90, {60, 64}},
+                                                                       {0x10, 0x90, {64, 64}},
+                                                                       {0x70, 0x80, {60, 64}},
+                                                                       {0x70, 0x80, {64, 64}},
+                                                                       {0x70, 0xFF, {}}}));
+}
+
+// The writer's tests lean on the reader's strictness: a reader that let one of these through would let
+// the same fault of the writer through.
+TEST(SmfReaderTest, RefusesWhatNoCorrectWriterProduces)
+{
+    const Bytes note{0x00, 0x90, 60, 64, 0x60, 0x80, 60, 64};
+    const Bytes end{0x00, 0xFF, 0x2F, 0x00};
+    const Bytes track = SmfChunk("MTrk", Join({note, end}));
+    auto inTrack = [&](const Bytes& body) { return Join({SmfHeader(1), SmfChunk("MTrk", body)}); };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* reason; // part of the message, so that each case is refused for its own fault
+    };
+    const Case cases[] = {
+        {"no header", track, "missing chunk MThd"},
+        {"a header of seven bytes", Join({{'M', 'T', 'h', 'd', 0, 0, 0, 7, 0, 1, 0, 1, 0, 96, 0}, track}),
+         "header length"},
+        {"a second track announced and missing", Join({SmfHeader(2), track}), "past the end"},
+        {"bytes after the last track", Join({SmfHeader(1), track, {0}}), "bytes after the last"},
+        {"a chunk of another kind where the track should be", Join({SmfHeader(1), SmfChunk("MTrx", end)}),
+         "missing chunk MTrk"},
+        {"a track longer than the file", Join({SmfHeader(1), SmfChunk("MTrk", Join({note, end}), 1)}),
+         "runs past the end of the file"},
+        {"a track without end-of-track", inTrack(note), "without end-of-track"},
+        {"an event after end-of-track", inTrack(Join({end, note})), "after end-of-track"},
+        {"a data byte before any status", inTrack(Join({{0x00, 60, 64}, end})), "without a running status"},
+        {"a data byte after a meta event, which ends running status",
+         inTrack(Join({{0x00, 0x90, 60, 64, 0x00, 0xFF, 0x01, 0x00, 0x00, 60, 64}, end})), "without a running status"},
+        {"a data byte with its high bit set", inTrack(Join({{0x00, 0x90, 0xBC, 64}, end})), "high bit"},
+        {"a system exclusive event", inTrack(Join({{0x00, 0xF0, 0x01, 0xF7}, end})), "system exclusive"},
+        {"a delta time of five bytes", inTrack({0x81, 0x80, 0x80, 0x80, 0x00, 0xFF, 0x2F, 0x00}), "four bytes"},
+        {"a meta event running past its track", inTrack(Join({{0x00, 0xFF, 0x01, 0x09, 'a'}, end})),
+         "past the end of the chunk"},
+    };
+    EXPECT_NO_THROW(ReadSmf(Join({SmfHeader(1), track}))) << "the parts the cases spoil";
+    for (const Case& c : cases) {
+        try {
+            ReadSmf(c.bytes);
+            ADD_FAILURE() << c.what << ": read without complaint";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << c.what << ": " << e.what();
+        }
+    }
+}
+
 // ---- the score ----
 
 TEST(TitleScoreTest, EverySectionFillsItsBars)
@@ -384,7 +340,7 @@ class TitleTuneTest : public ::testing::Test {
     static void SetUpTestSuite()
     {
         bytes_ = std::make_unique<Bytes>(tunegen::BuildTitleTune());
-        file_ = std::make_unique<SmfFile>(SmfReader(*bytes_).Read());
+        file_ = std::make_unique<SmfFile>(ReadSmf(*bytes_));
     }
     static void TearDownTestSuite()
     {

@@ -1,4 +1,6 @@
-// Furniture and fittings: chests, tables, chairs, shelves, beds, fireplaces and braziers with their fires.
+// Furniture: what each piece is drawn by, and the movable pieces themselves: crates, chests, barrels, sacks,
+// tables, chairs, benches and the bed.
+#include "furniture_families.h"
 #include "noise.h"
 #include "object_parts.h"
 #include "surfaces.h"
@@ -10,102 +12,14 @@
 namespace artgen {
 namespace {
 
+using namespace furniture;
 using K = TileKind;
 using F = Facing;
-
-constexpr float H(float pixels)
-{
-    return PixelsToHeight(pixels);
-}
-
-Shader Wood(float albedo, std::uint32_t seed)
-{
-    return WoodShader(albedo, seed);
-}
 
 void Legs(Scene& s, float x0, float y0, float x1, float y1, float height, float size, const Shader& paint)
 {
     for (Vec3 p : {Vec3{x0, y0, 0}, Vec3{x1 - size, y0, 0}, Vec3{x0, y1 - size, 0}, Vec3{x1 - size, y1 - size, 0}})
         s.Add(Box(p, {p.X + size, p.Y + size, height}, paint));
-}
-
-// Flame tongues: emissive, shaped by noise that differs between the two images of a fire.
-Sample FlameAt(float a, float z, float width, float height, int frame, std::uint32_t seed)
-{
-    const float u = a / width; // -1 .. 1 across the fire
-    if (std::fabs(u) > 1.0f || z < 0.0f)
-        return Sample::None();
-    const float tongue = ValueNoise(a * 0.55f + frame * 3.7f, frame * 1.3f, seed, 0);
-    const float reach = height * (0.45f + 0.55f * tongue) * (1.0f - 0.55f * u * u);
-    const float wobble = 1.5f * (ValueNoise(z * 0.3f + frame * 5.0f, a * 0.2f, seed + 1, 0) - 0.5f);
-    const float t = (z + wobble) / reach;
-    if (t > 1.0f)
-        return Sample::None();
-    const float core = (1.0f - t) * (1.0f - 0.6f * std::fabs(u));
-    return Sample::Glow(Material::Fire, 0.25f + 0.8f * core);
-}
-
-void Fireplace(Scene& s, bool burning, int frame, std::uint32_t seed)
-{
-    // Chimney breast against the back of the cell, hearth opening facing the lower right.
-    const float top = kStoreyHeight;
-    s.Add(Box({2, 2, 0}, {30, 16, top}, [=](const Hit& h) {
-        if (h.Face == kFaceTop)
-            return Sample::Lit(Material::Stone, 0.6f);
-        const float a = h.Face == kFaceHighY ? h.P.X : h.P.Y;
-        const float z = h.P.Z;
-        if (h.Face == kFaceHighY) {
-            const float da = std::fabs(a - 16.0f);
-            if (z > 27.0f && z < 31.0f && a > 3 && a < 29)
-                return Sample::Lit(Material::Wood, z > 30.0f ? 0.75f : 0.5f); // mantel
-            if (da < 9.0f && z < 24.0f) {
-                if (da > 7.8f || z > 22.8f)
-                    return Sample::Lit(Material::Stone, 0.3f);
-                if (burning) {
-                    const Sample flame = FlameAt(a - 16.0f, z - 3.0f, 6.5f, 17.0f, frame, seed);
-                    if (flame.How != Sample::Kind::Discard)
-                        return flame;
-                }
-                if (z < 3.0f) {
-                    // Logs on the fire dogs.
-                    return burning ? Sample::Glow(Material::Fire, 0.3f + 0.2f * Random01(int(a), frame, seed))
-                                   : Sample::Lit(Material::Wood, 0.35f);
-                }
-                const float glow = burning ? 0.22f * (1.0f - z / 24.0f) : 0.0f;
-                return Sample::Glow(burning ? Material::Fire : Material::Stone, burning ? 0.05f + glow : 0.07f);
-            }
-        }
-        return WallFace(TileStyle::Stone, a, z, seed);
-    }));
-    // Hearth stone in front.
-    s.Add(Box({4, 16, 0}, {28, 22, H(2)}, PlainShader(Material::Stone, 0.72f, 0.05f, seed)));
-}
-
-void Brazier(Scene& s, int frame, std::uint32_t seed)
-{
-    const Shader iron = PlainShader(Material::Iron, 0.45f, 0.05f, seed);
-    for (float angle : {0.5f, 2.6f, 4.7f})
-        s.Add(Cylinder({16 + std::cos(angle) * 6.0f, 16 + std::sin(angle) * 6.0f, 0}, 0.9f, H(22), iron));
-    Solid bowl = Ellipsoid({16, 16, H(28)}, {9, 9, H(9)}, [seed](const Hit& h) {
-        if (h.N.Z > 0.95f)
-            return Sample::Glow(Material::Fire, 0.35f + 0.3f * Random01(int(h.P.X), int(h.P.Y), seed));
-        return Sample::Lit(Material::Iron, 0.5f);
-    });
-    bowl.Clip = {{{0, 0, 1}, H(28), kFaceTop}};
-    s.Add(bowl);
-    // Flame tongues: a few emissive ellipsoids whose heights change between images.
-    for (int i = 0; i < 7; ++i) {
-        const float angle = float(i) * 0.9f + frame * 0.45f;
-        const float r = i == 0 ? 0.0f : 4.0f;
-        const float height = H(16.0f + 22.0f * Random01(i, frame, seed + 3));
-        const Vec3 c{16 + std::cos(angle) * r, 16 + std::sin(angle) * r, H(28)};
-        Solid tongue = Ellipsoid(c, {3.2f, 3.2f, height}, [c, height](const Hit& h) {
-            const float t = (h.P.Z - c.Z) / height;
-            return Sample::Glow(Material::Fire, 0.98f - 0.6f * std::max(0.0f, t));
-        });
-        tongue.Clip = {{{0, 0, -1}, -c.Z, kFaceBottom}}; // flames rise out of the bowl only
-        s.Add(tongue);
-    }
 }
 
 void Chair(Scene& s, Facing facing, std::uint32_t seed)
@@ -134,94 +48,6 @@ void Chair(Scene& s, Facing facing, std::uint32_t seed)
     s.Add(Box(lo, hi, Wood(0.55f, seed + 2)));
 }
 
-void Shelves(Scene& s, Facing facing, std::uint32_t seed, bool books, bool plates)
-{
-    const bool right = facing == F::SE; // open side towards the lower right, standing on the upper-left edge
-    const Vec3 lo = right ? Vec3{2, 2, 0} : Vec3{20, 2, 0};
-    const Vec3 hi = right ? Vec3{30, 12, kStoreyHeight * 0.9f} : Vec3{30, 30, kStoreyHeight * 0.9f};
-    s.Add(Box(lo, hi, [=](const Hit& h) {
-        const bool front = right ? h.Face == kFaceHighY : h.Face == kFaceLowX;
-        if (!front)
-            return WoodShader(0.5f, seed)(h);
-        const float a = right ? h.P.X : h.P.Y;
-        const float span0 = right ? lo.X : lo.Y;
-        const float span1 = right ? hi.X : hi.Y;
-        if (a < span0 + 1.5f || a > span1 - 1.5f)
-            return Sample::Lit(Material::Wood, 0.55f);
-        const float shelf = std::fmod(h.P.Z, 14.0f);
-        if (shelf < 1.6f || h.P.Z > hi.Z - 2.0f)
-            return Sample::Lit(Material::Wood, 0.62f);
-        if (books) {
-            const int slot = int(a / 1.5f);
-            const float pick = Random01(slot, int(h.P.Z / 14.0f), seed);
-            if (shelf < 3.0f + 9.0f * (0.6f + 0.4f * pick)) {
-                const Material m = pick < 0.3f    ? Material::ClothRed
-                                   : pick < 0.55f ? Material::ClothBlue
-                                   : pick < 0.75f ? Material::Foliage
-                                                  : Material::Wood;
-                return Sample::Lit(m, 0.45f + 0.25f * pick);
-            }
-        }
-        if (plates) {
-            const float cx = std::fmod(a, 6.0f) - 3.0f;
-            const float cz = shelf - 6.5f;
-            if (std::hypot(cx, cz) < 2.6f)
-                return Sample::Lit(Material::Plaster, 0.85f - 0.1f * std::hypot(cx, cz));
-        }
-        return Sample::Lit(Material::Wood, 0.22f);
-    }));
-}
-
-void Wardrobe(Scene& s, Facing facing, std::uint32_t seed, bool clock)
-{
-    const bool right = facing == F::SE;
-    const Vec3 lo = right ? Vec3{4, 3, 0} : Vec3{20, 4, 0};
-    const Vec3 hi = right ? Vec3{28, 14, kStoreyHeight * (clock ? 0.92f : 0.95f)}
-                          : Vec3{30, 28, kStoreyHeight * (clock ? 0.92f : 0.95f)};
-    if (clock) {
-        const Vec3 l2 = right ? Vec3{11, 4, 0} : Vec3{21, 11, 0};
-        const Vec3 h2 = right ? Vec3{21, 12, hi.Z} : Vec3{29, 21, hi.Z};
-        s.Add(Box(l2, h2, [=](const Hit& h) {
-            const bool front = right ? h.Face == kFaceHighY : h.Face == kFaceLowX;
-            if (!front)
-                return WoodShader(0.5f, seed)(h);
-            const float a = (right ? h.P.X : h.P.Y) - 16.0f;
-            const float z = h.P.Z - (hi.Z - 9.0f);
-            if (std::hypot(a, z) < 3.6f) {
-                if (std::hypot(a, z) > 3.0f)
-                    return Sample::Lit(Material::Gold, 0.75f);
-                if ((std::fabs(a) < 0.4f && z > 0 && z < 2.6f) || (std::fabs(z) < 0.4f && a > 0 && a < 1.8f))
-                    return Sample::Lit(Material::Iron, 0.2f);
-                return Sample::Lit(Material::Plaster, 0.9f);
-            }
-            if (std::fabs(a) < 2.0f && h.P.Z > 10 && h.P.Z < 40) {
-                const float swing = 2.0f + 1.2f * std::sin(0.7f);
-                if (std::hypot(a - 0.0f, h.P.Z - 16.0f) < 1.6f ||
-                    (std::fabs(a) < 0.3f && h.P.Z > 16 && h.P.Z < 16 + swing * 8))
-                    return Sample::Lit(Material::Gold, 0.8f);
-                return Sample::Lit(Material::Wood, 0.2f);
-            }
-            return WoodShader(0.52f, seed)(h);
-        }));
-        return;
-    }
-    s.Add(Box(lo, hi, [=](const Hit& h) {
-        const bool front = right ? h.Face == kFaceHighY : h.Face == kFaceLowX;
-        if (!front)
-            return WoodShader(0.5f, seed)(h);
-        const float a = right ? h.P.X : h.P.Y;
-        const float mid = right ? (lo.X + hi.X) * 0.5f : (lo.Y + hi.Y) * 0.5f;
-        if (std::fabs(a - mid) < 0.5f || h.P.Z > hi.Z - 4.0f || h.P.Z < 4.0f)
-            return Sample::Lit(Material::Wood, 0.38f);
-        if (std::fabs(std::fabs(a - mid) - 2.0f) < 0.6f && std::fabs(h.P.Z - 36.0f) < 2.0f)
-            return Sample::Lit(Material::Gold, 0.8f);
-        const float inset = std::min(std::fabs(a - mid), std::fabs(std::fabs(a - mid) - 11.0f));
-        if (inset < 1.8f)
-            return Sample::Lit(Material::Wood, 0.58f);
-        return WoodGrain(h.P.Z, a, 0.5f, seed);
-    }));
-}
-
 void Food(Scene& s, Vec3 at, std::uint32_t seed)
 {
     s.Add(Cylinder(at, 3.0f, 0.6f, PlainShader(Material::Plaster, 0.88f, 0.02f)));
@@ -235,13 +61,9 @@ void Food(Scene& s, Vec3 at, std::uint32_t seed)
         s.Add(Cylinder({at.X, at.Y, at.Z}, 1.0f, 3.0f, PlainShader(Material::Gold, 0.8f, 0.03f)));
 }
 
-} // namespace
-
-bool DrawFurniture(const TileJob& job)
+// Crates and chests: boxes with framed or banded sides.
+bool AddBoxOrChest(Scene& s, const TArtTile& art, std::uint32_t seed)
 {
-    const TArtTile& art = job.Art;
-    Scene s;
-    const std::uint32_t seed = 11000u + static_cast<std::uint32_t>(job.Index) * 19u;
     switch (art.Kind) {
     case K::Crate:
         s.Add(Box({7, 7, 0}, {25, 25, H(24)}, [seed](const Hit& h) {
@@ -256,26 +78,23 @@ bool DrawFurniture(const TileJob& job)
             return WoodGrain(a, b, 0.7f, seed);
         }));
         break;
-    case K::Barrel:
-        AddBarrel(s, {16, 16, 0}, 7.5f, H(28), seed);
-        break;
-    case K::Sack:
-        s.Add(Ellipsoid({16, 16, H(9)}, {7, 6, H(12)}, PlainShader(Material::Sand, 0.62f, 0.06f, seed)));
-        s.Add(Ellipsoid({16, 16, H(21)}, {2.5f, 2.5f, H(4)}, PlainShader(Material::Sand, 0.55f, 0.06f, seed)));
-        s.Add(Cylinder({16, 16, H(18)}, 2.6f, H(1.5f), PlainShader(Material::Wood, 0.4f)));
-        break;
-    case K::Jar: {
-        Solid jar = Ellipsoid({16, 16, H(14)}, {7.5f, 7.5f, H(15)}, [](const Hit& h) {
-            const float band = std::fabs(h.P.Z - H(17));
-            return Sample::Lit(band < 0.8f ? Material::Dirt : Material::RoofTile, 0.6f);
-        });
-        jar.Clip = {{{0, 0, 1}, H(26), kFaceTop}};
-        s.Add(jar);
-        s.Add(Cylinder({16, 16, H(24)}, 3.5f, H(5), [](const Hit& h) {
-            if (h.Face == kFaceCap)
-                return Sample::Glow(Material::Dirt, 0.1f);
-            return Sample::Lit(Material::RoofTile, 0.62f);
-        }));
+    case K::CrateStack: {
+        auto crate = [](std::uint32_t sd) {
+            return [sd](const Hit& h) {
+                const float a = h.Face == kFaceLowX ? h.P.Y : h.P.X;
+                const float b = h.Face == kFaceTop ? h.P.Y : h.P.Z;
+                const float fa = std::fmod(a + 64.0f, 11.0f);
+                const float fb = std::fmod(b + 64.0f, 11.0f);
+                if (fa < 1.2f || fb < 1.2f)
+                    return Sample::Lit(Material::Wood, 0.42f);
+                return WoodGrain(a, b, 0.68f, sd);
+            };
+        };
+        s.Add(Box({4, 4, 0}, {15, 15, 11}, crate(seed)));
+        s.Add(Box({17, 5, 0}, {28, 16, 11}, crate(seed + 1)));
+        s.Add(Box({6, 17, 0}, {17, 28, 11}, crate(seed + 2)));
+        s.Add(Box({8, 7, 11}, {19, 18, 22}, crate(seed + 3)));
+        s.Add(Box({10, 9, 22}, {20, 19, 32}, crate(seed + 4)));
         break;
     }
     case K::Chest:
@@ -302,11 +121,54 @@ bool DrawFurniture(const TileJob& job)
         }
         break;
     }
-    case K::Stool: {
-        const float h = art.Face == F::N ? H(30) : H(16);
-        for (float angle : {0.4f, 2.5f, 4.6f})
-            s.Add(Cylinder({16 + std::cos(angle) * 4.5f, 16 + std::sin(angle) * 4.5f, 0}, 0.9f, h, Wood(0.5f, seed)));
-        s.Add(Cylinder({16, 16, h}, 6.5f, 1.8f, Wood(0.68f, seed + 1)));
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Barrels, casks, buckets and tubs: hooped staves.
+bool AddRoundVessel(Scene& s, const TArtTile& art, std::uint32_t seed)
+{
+    switch (art.Kind) {
+    case K::Barrel:
+        AddBarrel(s, {16, 16, 0}, 7.5f, H(28), seed);
+        break;
+    case K::Cask: {
+        const Shader wood = Wood(0.5f, seed);
+        s.Add(Box({8, 8, 0}, {10, 24, H(12)}, wood));
+        s.Add(Box({22, 8, 0}, {24, 24, H(12)}, wood));
+        Solid cask = Ellipsoid({16, 16, H(22)}, {12.0f, 7.5f, 7.5f}, [seed](const Hit& h) {
+            if (std::fabs(h.P.X - 9) < 0.9f || std::fabs(h.P.X - 23) < 0.9f)
+                return Sample::Lit(Material::Iron, 0.5f);
+            if (h.N.X < -0.9f)
+                return Sample::Lit(Material::Wood, 0.6f);
+            return Sample::Lit(Material::Wood,
+                               0.58f +
+                                   0.1f * (Random01(int(std::atan2(h.P.Z - H(22), h.P.Y - 16) * 5), 0, seed) - 0.5f));
+        });
+        cask.Clip = {{{-1, 0, 0}, -5.5f, 20}, {{1, 0, 0}, 26.5f, 21}};
+        s.Add(cask);
+        break;
+    }
+    case K::BarrelRack: {
+        const Shader wood = Wood(0.45f, seed);
+        s.Add(Box({4, 4, 0}, {6, 28, H(40)}, wood));
+        s.Add(Box({26, 4, 0}, {28, 28, H(40)}, wood));
+        for (int i = 0; i < 3; ++i) {
+            const float y = 9.0f + (i % 2) * 12.0f;
+            const float z = i < 2 ? H(12) : H(29);
+            const float yy = i < 2 ? y : 15.0f;
+            Solid cask = Ellipsoid({16, yy, z}, {11.5f, 6.0f, 6.0f}, [seed, i](const Hit& h) {
+                if (std::fabs(h.P.X - 9) < 0.8f || std::fabs(h.P.X - 23) < 0.8f)
+                    return Sample::Lit(Material::Iron, 0.5f);
+                if (h.N.X < -0.9f)
+                    return Sample::Lit(Material::Wood, 0.62f);
+                return Sample::Lit(Material::Wood, 0.56f + 0.08f * (Random01(int(h.P.Z), i, seed) - 0.5f));
+            });
+            cask.Clip = {{{-1, 0, 0}, -6.0f, 20}, {{1, 0, 0}, 26.0f, 21}};
+            s.Add(cask);
+        }
         break;
     }
     case K::Bucket:
@@ -320,6 +182,53 @@ bool DrawFurniture(const TileJob& job)
                                0.58f + 0.1f * (Random01(int(std::atan2(h.P.Y - 16, h.P.X - 16) * 5), 0, seed) - 0.5f));
         }));
         break;
+    case K::Washtub:
+        s.Add(Cylinder({16, 16, 0}, 11.0f, H(12), [seed](const Hit& h) {
+            if (h.Face == kFaceCap)
+                return std::hypot(h.P.X - 16, h.P.Y - 16) < 9.8f ? WaterAt(h.P.X, h.P.Y, 0.1f)
+                                                                 : Sample::Lit(Material::Wood, 0.62f);
+            if (std::fabs(h.P.Z - H(3)) < 0.7f || std::fabs(h.P.Z - H(9)) < 0.7f)
+                return Sample::Lit(Material::Iron, 0.5f);
+            return Sample::Lit(Material::Wood,
+                               0.58f + 0.1f * (Random01(int(std::atan2(h.P.Y - 16, h.P.X - 16) * 7), 0, seed) - 0.5f));
+        }));
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Soft and earthen things: sacks, jars, baskets and plant pots.
+bool AddSackOrPot(Scene& s, const TArtTile& art, std::uint32_t seed)
+{
+    switch (art.Kind) {
+    case K::Sack:
+        s.Add(Ellipsoid({16, 16, H(9)}, {7, 6, H(12)}, PlainShader(Material::Sand, 0.62f, 0.06f, seed)));
+        s.Add(Ellipsoid({16, 16, H(21)}, {2.5f, 2.5f, H(4)}, PlainShader(Material::Sand, 0.55f, 0.06f, seed)));
+        s.Add(Cylinder({16, 16, H(18)}, 2.6f, H(1.5f), PlainShader(Material::Wood, 0.4f)));
+        break;
+    case K::SackPile:
+        for (int i = 0; i < 5; ++i) {
+            const Vec3 c = i < 3 ? Vec3{8.0f + i * 8.0f, 16.0f + (i % 2) * 3.0f, H(8)}
+                                 : Vec3{12.0f + (i - 3) * 8.0f, 15.0f, H(20)};
+            s.Add(Ellipsoid(c, {5.5f, 7.0f, H(9)}, PlainShader(Material::Sand, 0.6f + 0.05f * i, 0.06f, seed + i)));
+        }
+        break;
+    case K::Jar: {
+        Solid jar = Ellipsoid({16, 16, H(14)}, {7.5f, 7.5f, H(15)}, [](const Hit& h) {
+            const float band = std::fabs(h.P.Z - H(17));
+            return Sample::Lit(band < 0.8f ? Material::Dirt : Material::RoofTile, 0.6f);
+        });
+        jar.Clip = {{{0, 0, 1}, H(26), kFaceTop}};
+        s.Add(jar);
+        s.Add(Cylinder({16, 16, H(24)}, 3.5f, H(5), [](const Hit& h) {
+            if (h.Face == kFaceCap)
+                return Sample::Glow(Material::Dirt, 0.1f);
+            return Sample::Lit(Material::RoofTile, 0.62f);
+        }));
+        break;
+    }
     case K::Basket:
         s.Add(Cylinder({16, 16, 0}, 8.0f, H(11), [](const Hit& h) {
             if (h.Face == kFaceCap)
@@ -335,23 +244,29 @@ bool DrawFurniture(const TileJob& job)
                          PlainShader(i % 4 == 3 ? Material::Grass : Material::ClothRed, 0.72f, 0.05f, i)));
         }
         break;
-    case K::Candlestand: {
-        const Shader iron = PlainShader(Material::Iron, 0.45f, 0.04f, seed);
-        s.Add(Cylinder({16, 16, 0}, 4.0f, H(2), iron));
-        s.Add(Cylinder({16, 16, 0}, 0.8f, H(36), iron));
-        s.Add(Cylinder({16, 16, H(36)}, 2.6f, H(1.5f), iron));
-        s.Add(Cylinder({16, 16, H(37)}, 1.2f, H(8), PlainShader(Material::Plaster, 0.9f, 0.02f)));
-        s.Add(Ellipsoid({16, 16, H(48)}, {0.9f, 0.9f, H(3.5f)}, GlowShader(Material::Fire, 0.95f)));
+    case K::PlantPot: {
+        const bool large = art.Face == F::N;
+        s.Add(Cylinder({16, 16, 0}, large ? 7.5f : 5.5f, H(large ? 22 : 14), [](const Hit& h) {
+            if (h.Face == kFaceCap)
+                return Sample::Lit(Material::Dirt, 0.35f);
+            return Sample::Lit(Material::RoofTile, h.P.Z > H(11) ? 0.66f : 0.56f);
+        }));
+        if (large)
+            AddFoliage(s, {16, 16, H(56)}, {11, 11, H(32)}, 55, 4.2f, seed, 0.74f);
+        else
+            AddFoliage(s, {16, 16, H(26)}, {7, 7, H(12)}, 26, 3.2f, seed, 0.78f);
         break;
     }
-    case K::Anvil: {
-        const Shader iron = PlainShader(Material::Iron, 0.5f, 0.04f, seed);
-        s.Add(Box({11, 11, 0}, {21, 21, H(12)}, WoodShader(0.5f, seed)));
-        s.Add(Box({13, 13.5f, H(12)}, {19, 18.5f, H(17)}, iron));
-        s.Add(Box({8, 12, H(17)}, {24, 20, H(23)}, iron));
-        s.Add(Cut(Box({24, 12, H(18)}, {29, 20, H(23)}, iron), {{{1, 0, -1}, 24 - H(18) + 0.0f, 10}}));
-        break;
+    default:
+        return false;
     }
+    return true;
+}
+
+// Tables, some laid with food or a candle.
+bool AddTable(Scene& s, const TArtTile& art, std::uint32_t seed)
+{
+    switch (art.Kind) {
     case K::TableRound:
     case K::TableSquare:
     case K::TableCandle: {
@@ -389,66 +304,39 @@ bool DrawFurniture(const TileJob& job)
         }
         break;
     }
-    case K::Cask: {
-        const Shader wood = Wood(0.5f, seed);
-        s.Add(Box({8, 8, 0}, {10, 24, H(12)}, wood));
-        s.Add(Box({22, 8, 0}, {24, 24, H(12)}, wood));
-        Solid cask = Ellipsoid({16, 16, H(22)}, {12.0f, 7.5f, 7.5f}, [seed](const Hit& h) {
-            if (std::fabs(h.P.X - 9) < 0.9f || std::fabs(h.P.X - 23) < 0.9f)
-                return Sample::Lit(Material::Iron, 0.5f);
-            if (h.N.X < -0.9f)
-                return Sample::Lit(Material::Wood, 0.6f);
-            return Sample::Lit(Material::Wood,
-                               0.58f +
-                                   0.1f * (Random01(int(std::atan2(h.P.Z - H(22), h.P.Y - 16) * 5), 0, seed) - 0.5f));
-        });
-        cask.Clip = {{{-1, 0, 0}, -5.5f, 20}, {{1, 0, 0}, 26.5f, 21}};
-        s.Add(cask);
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Stools, chairs, benches, the upholstered seats and the bed.
+bool AddSeatOrBed(Scene& s, const TArtTile& art, std::uint32_t seed)
+{
+    switch (art.Kind) {
+    case K::Stool: {
+        const float h = art.Face == F::N ? H(30) : H(16);
+        for (float angle : {0.4f, 2.5f, 4.6f})
+            s.Add(Cylinder({16 + std::cos(angle) * 4.5f, 16 + std::sin(angle) * 4.5f, 0}, 0.9f, h, Wood(0.5f, seed)));
+        s.Add(Cylinder({16, 16, h}, 6.5f, 1.8f, Wood(0.68f, seed + 1)));
         break;
     }
-    case K::CrateStack: {
-        auto crate = [](std::uint32_t sd) {
-            return [sd](const Hit& h) {
-                const float a = h.Face == kFaceLowX ? h.P.Y : h.P.X;
-                const float b = h.Face == kFaceTop ? h.P.Y : h.P.Z;
-                const float fa = std::fmod(a + 64.0f, 11.0f);
-                const float fb = std::fmod(b + 64.0f, 11.0f);
-                if (fa < 1.2f || fb < 1.2f)
-                    return Sample::Lit(Material::Wood, 0.42f);
-                return WoodGrain(a, b, 0.68f, sd);
-            };
-        };
-        s.Add(Box({4, 4, 0}, {15, 15, 11}, crate(seed)));
-        s.Add(Box({17, 5, 0}, {28, 16, 11}, crate(seed + 1)));
-        s.Add(Box({6, 17, 0}, {17, 28, 11}, crate(seed + 2)));
-        s.Add(Box({8, 7, 11}, {19, 18, 22}, crate(seed + 3)));
-        s.Add(Box({10, 9, 22}, {20, 19, 32}, crate(seed + 4)));
+    case K::Chair:
+        Chair(s, art.Face, seed);
         break;
-    }
-    case K::Cauldron: {
-        for (float angle : {0.5f, 2.6f, 4.7f})
-            s.Add(Cylinder({16 + std::cos(angle) * 7.0f, 16 + std::sin(angle) * 7.0f, 0}, 0.9f, H(10),
-                           PlainShader(Material::Iron, 0.4f)));
-        Solid pot = Ellipsoid({16, 16, H(20)}, {11, 11, H(14)}, [](const Hit& h) {
-            if (h.N.Z > 0.95f)
-                return Sample::Glow(Material::Grass, 0.45f + 0.3f * Random01(int(h.P.X), int(h.P.Y), 5));
-            return Sample::Lit(Material::Iron, 0.42f);
-        });
-        pot.Clip = {{{0, 0, 1}, H(28), kFaceTop}};
-        s.Add(pot);
-        break;
-    }
-    case K::PlantPot: {
-        const bool large = art.Face == F::N;
-        s.Add(Cylinder({16, 16, 0}, large ? 7.5f : 5.5f, H(large ? 22 : 14), [](const Hit& h) {
-            if (h.Face == kFaceCap)
-                return Sample::Lit(Material::Dirt, 0.35f);
-            return Sample::Lit(Material::RoofTile, h.P.Z > H(11) ? 0.66f : 0.56f);
-        }));
-        if (large)
-            AddFoliage(s, {16, 16, H(56)}, {11, 11, H(32)}, 55, 4.2f, seed, 0.74f);
-        else
-            AddFoliage(s, {16, 16, H(26)}, {7, 7, H(12)}, 26, 3.2f, seed, 0.78f);
+    case K::Bench: {
+        const bool alongX = art.Face == F::AlongX;
+        const Shader wood = Wood(0.6f, seed);
+        const Vec3 lo = alongX ? Vec3{1, 11, H(14)} : Vec3{11, 1, H(14)};
+        const Vec3 hi = alongX ? Vec3{31, 21, H(14) + 2.0f} : Vec3{21, 31, H(14) + 2.0f};
+        s.Add(Box(lo, hi, wood));
+        if (alongX) {
+            s.Add(Box({3, 12, 0}, {5, 20, H(14)}, wood));
+            s.Add(Box({27, 12, 0}, {29, 20, H(14)}, wood));
+        } else {
+            s.Add(Box({12, 3, 0}, {20, 5, H(14)}, wood));
+            s.Add(Box({12, 27, 0}, {20, 29, H(14)}, wood));
+        }
         break;
     }
     case K::Armchair:
@@ -472,104 +360,6 @@ bool DrawFurniture(const TileJob& job)
         }
         break;
     }
-    case K::Washtub:
-        s.Add(Cylinder({16, 16, 0}, 11.0f, H(12), [seed](const Hit& h) {
-            if (h.Face == kFaceCap)
-                return std::hypot(h.P.X - 16, h.P.Y - 16) < 9.8f ? WaterAt(h.P.X, h.P.Y, 0.1f)
-                                                                 : Sample::Lit(Material::Wood, 0.62f);
-            if (std::fabs(h.P.Z - H(3)) < 0.7f || std::fabs(h.P.Z - H(9)) < 0.7f)
-                return Sample::Lit(Material::Iron, 0.5f);
-            return Sample::Lit(Material::Wood,
-                               0.58f + 0.1f * (Random01(int(std::atan2(h.P.Y - 16, h.P.X - 16) * 7), 0, seed) - 0.5f));
-        }));
-        break;
-    case K::SackPile:
-        for (int i = 0; i < 5; ++i) {
-            const Vec3 c = i < 3 ? Vec3{8.0f + i * 8.0f, 16.0f + (i % 2) * 3.0f, H(8)}
-                                 : Vec3{12.0f + (i - 3) * 8.0f, 15.0f, H(20)};
-            s.Add(Ellipsoid(c, {5.5f, 7.0f, H(9)}, PlainShader(Material::Sand, 0.6f + 0.05f * i, 0.06f, seed + i)));
-        }
-        break;
-    case K::Bookshelf:
-        Shelves(s, art.Face, seed, true, false);
-        break;
-    case K::Dresser:
-        Shelves(s, art.Face, seed, false, true);
-        break;
-    case K::Wardrobe:
-        Wardrobe(s, art.Face, seed, false);
-        break;
-    case K::Clock:
-        Wardrobe(s, art.Face, seed, true);
-        break;
-    case K::Sideboard:
-        s.Add(Box({3, 4, 0}, {29, 14, H(30)}, [seed](const Hit& h) {
-            if (h.Face != kFaceHighY)
-                return WoodShader(0.55f, seed)(h);
-            const float a = std::fmod(h.P.X - 3.0f, 8.67f);
-            if (a < 0.7f || h.P.Z < 2.0f || h.P.Z > H(26))
-                return Sample::Lit(Material::Wood, 0.38f);
-            if (std::fabs(a - 4.3f) < 0.8f && std::fabs(h.P.Z - H(20)) < 0.8f)
-                return Sample::Lit(Material::Gold, 0.8f);
-            return WoodGrain(h.P.Z, h.P.X, 0.56f, seed);
-        }));
-        s.Add(Cylinder({10, 9, H(30)}, 2.0f, H(8), PlainShader(Material::ClothBlue, 0.7f, 0.04f)));
-        s.Add(Cylinder({21, 9, H(30)}, 1.4f, H(10), PlainShader(Material::Foliage, 0.6f, 0.04f)));
-        break;
-    case K::BarrelRack: {
-        const Shader wood = Wood(0.45f, seed);
-        s.Add(Box({4, 4, 0}, {6, 28, H(40)}, wood));
-        s.Add(Box({26, 4, 0}, {28, 28, H(40)}, wood));
-        for (int i = 0; i < 3; ++i) {
-            const float y = 9.0f + (i % 2) * 12.0f;
-            const float z = i < 2 ? H(12) : H(29);
-            const float yy = i < 2 ? y : 15.0f;
-            Solid cask = Ellipsoid({16, yy, z}, {11.5f, 6.0f, 6.0f}, [seed, i](const Hit& h) {
-                if (std::fabs(h.P.X - 9) < 0.8f || std::fabs(h.P.X - 23) < 0.8f)
-                    return Sample::Lit(Material::Iron, 0.5f);
-                if (h.N.X < -0.9f)
-                    return Sample::Lit(Material::Wood, 0.62f);
-                return Sample::Lit(Material::Wood, 0.56f + 0.08f * (Random01(int(h.P.Z), i, seed) - 0.5f));
-            });
-            cask.Clip = {{{-1, 0, 0}, -6.0f, 20}, {{1, 0, 0}, 26.0f, 21}};
-            s.Add(cask);
-        }
-        break;
-    }
-    case K::Stove:
-        s.Add(Box({7, 7, 0}, {25, 25, H(30)}, [](const Hit& h) {
-            if (h.Face == kFaceHighY && std::fabs(h.P.X - 16) < 5 && h.P.Z > H(6) && h.P.Z < H(16))
-                return Sample::Glow(Material::Fire, 0.5f + 0.3f * Random01(int(h.P.X), int(h.P.Z), 3));
-            return Sample::Lit(Material::Iron, 0.42f);
-        }));
-        s.Add(Cylinder({20, 12, H(30)}, 2.2f, H(40), PlainShader(Material::Iron, 0.4f)));
-        break;
-    case K::WeaponRack: {
-        const Shader wood = Wood(0.5f, seed);
-        s.Add(Box({4, 6, 0}, {28, 10, H(8)}, wood));
-        s.Add(Box({4, 6, H(44)}, {28, 10, H(48)}, wood));
-        for (int i = 0; i < 5; ++i) {
-            const float x = 7.0f + i * 4.5f;
-            s.Add(Cylinder({x, 8, 0}, 0.6f, H(72), wood));
-            s.Add(Cone({x, 8, H(72)}, 1.4f, H(8), PlainShader(Material::Iron, 0.75f, 0.05f)));
-        }
-        break;
-    }
-    case K::ArmourStand: {
-        const Shader steel = [](const Hit& h) {
-            const float gloss = std::pow(std::max(0.0f, Dot(h.N, LightDirection())), 12.0f);
-            return Sample::Lit(Material::Iron, 0.62f + 0.5f * gloss);
-        };
-        s.Add(Box({10, 10, 0}, {22, 22, H(3)}, Wood(0.5f, seed)));
-        s.Add(Cylinder({13, 16, H(3)}, 1.8f, H(30), steel));
-        s.Add(Cylinder({19, 16, H(3)}, 1.8f, H(30), steel));
-        s.Add(Ellipsoid({16, 16, H(46)}, {5.0f, 3.8f, H(16)}, steel));
-        s.Add(Sphere({16, 16, H(64)}, 3.2f, steel));
-        s.Add(Cylinder({10, 16, H(38)}, 1.4f, H(20), steel));
-        s.Add(Cylinder({22, 16, H(38)}, 1.4f, H(20), steel));
-        s.Add(Ellipsoid({16, 16, H(69)}, {0.8f, 2.4f, H(4)}, PlainShader(Material::ClothRed, 0.7f)));
-        break;
-    }
     case K::Bed: {
         const Shader wood = Wood(0.5f, seed);
         s.Add(Box({4, 4, 0}, {28, 30, H(12)}, wood));
@@ -582,36 +372,24 @@ bool DrawFurniture(const TileJob& job)
         s.Add(Box({3, 2, 0}, {29, 4, H(34)}, wood));
         break;
     }
-    case K::Chair:
-        Chair(s, art.Face, seed);
-        break;
-    case K::Bench: {
-        const bool alongX = art.Face == F::AlongX;
-        const Shader wood = Wood(0.6f, seed);
-        const Vec3 lo = alongX ? Vec3{1, 11, H(14)} : Vec3{11, 1, H(14)};
-        const Vec3 hi = alongX ? Vec3{31, 21, H(14) + 2.0f} : Vec3{21, 31, H(14) + 2.0f};
-        s.Add(Box(lo, hi, wood));
-        if (alongX) {
-            s.Add(Box({3, 12, 0}, {5, 20, H(14)}, wood));
-            s.Add(Box({27, 12, 0}, {29, 20, H(14)}, wood));
-        } else {
-            s.Add(Box({12, 3, 0}, {20, 5, H(14)}, wood));
-            s.Add(Box({12, 27, 0}, {20, 29, H(14)}, wood));
-        }
-        break;
-    }
-    case K::Fireplace:
-        Fireplace(s, true, art.Frame, 11111);
-        break; // frames share all but the flames
-    case K::FireplaceCold:
-        Fireplace(s, false, 0, 11111);
-        break;
-    case K::Brazier:
-        Brazier(s, art.Frame, 11113);
-        break;
     default:
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool DrawFurniture(const TileJob& job)
+{
+    const TArtTile& art = job.Art;
+    Scene s;
+    const std::uint32_t seed = 11000u + static_cast<std::uint32_t>(job.Index) * 19u;
+    const bool drawn = AddBoxOrChest(s, art, seed) || AddRoundVessel(s, art, seed) || AddSackOrPot(s, art, seed) ||
+                       AddTable(s, art, seed) || AddSeatOrBed(s, art, seed) || AddCupboard(s, art, seed) ||
+                       AddFireOrStove(s, art, seed) || AddIronwork(s, art, seed);
+    if (!drawn)
+        return false;
     RenderObjects(job, s, 0);
     return true;
 }

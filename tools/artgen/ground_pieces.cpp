@@ -156,13 +156,10 @@ void AddSlabBase(Scene& s, TileStyle ground)
     s.Add(GroundSlab(GroundShader(ground)));
 }
 
-} // namespace
-
-bool DrawGroundPiece(const TileJob& job)
+// Grass, flowers, bushes and clipped topiary on a grass diamond.
+bool AddPlant(Scene& s, const TileJob& job)
 {
     const TArtTile& art = job.Art;
-    Scene s;
-    const bool highPiece = job.Index >= 80;
     switch (art.Kind) {
     case K::GrassTuft:
         AddSlabBase(s, TileStyle::Grass);
@@ -171,6 +168,21 @@ bool DrawGroundPiece(const TileJob& job)
     case K::TallGrass:
         AddSlabBase(s, TileStyle::Grass);
         AddBlades(s, {16, 16, 0}, 11.0f, 60, 8.0f, 22.0f, 811);
+        break;
+    case K::TallFlowers:
+        AddSlabBase(s, TileStyle::Grass);
+        AddBlades(s, {16, 16, 0}, 9.0f, 20, 4.0f, 9.0f, 831);
+        for (int i = 0; i < 11; ++i) {
+            const float x = 7 + 18 * Random01(i, 0, 833);
+            const float y = 7 + 18 * Random01(i, 1, 833);
+            const float height = H(12 + 12 * Random01(i, 2, 833));
+            s.Add(Cylinder({x, y, 0}, 0.35f, height, PlainShader(Material::Foliage, 0.5f)));
+            const float pick = Random01(i, 3, 833);
+            const Material petal = pick < 0.33f   ? Material::ClothBlue
+                                   : pick < 0.66f ? Material::Gold
+                                                  : Material::ClothRed;
+            s.Add(Sphere({x, y, height + 0.9f}, 1.5f, PlainShader(petal, 0.85f, 0.05f, i)));
+        }
         break;
     case K::Bush:
         AddSlabBase(s, TileStyle::Grass);
@@ -190,21 +202,31 @@ bool DrawGroundPiece(const TileJob& job)
                          PlainShader(Material::ClothRed, 0.8f, 0.05f, 829)));
         }
         break;
-    case K::TallFlowers:
+    case K::Topiary:
         AddSlabBase(s, TileStyle::Grass);
-        AddBlades(s, {16, 16, 0}, 9.0f, 20, 4.0f, 9.0f, 831);
-        for (int i = 0; i < 11; ++i) {
-            const float x = 7 + 18 * Random01(i, 0, 833);
-            const float y = 7 + 18 * Random01(i, 1, 833);
-            const float height = H(12 + 12 * Random01(i, 2, 833));
-            s.Add(Cylinder({x, y, 0}, 0.35f, height, PlainShader(Material::Foliage, 0.5f)));
-            const float pick = Random01(i, 3, 833);
-            const Material petal = pick < 0.33f   ? Material::ClothBlue
-                                   : pick < 0.66f ? Material::Gold
-                                                  : Material::ClothRed;
-            s.Add(Sphere({x, y, height + 0.9f}, 1.5f, PlainShader(petal, 0.85f, 0.05f, i)));
-        }
+        s.Add(Cylinder({16, 16, 0}, 4.0f, H(6), PlainShader(Material::RoofTile, 0.55f, 0.05f, 991)));
+        s.Add(Cone({16, 16, H(6)}, 8.0f, H(40), HedgeShader(993)));
         break;
+    case K::TopiaryBall:
+        AddSlabBase(s, TileStyle::Grass);
+        s.Add(Cylinder({16, 16, 0}, 4.0f, H(6), PlainShader(Material::RoofTile, 0.55f, 0.05f, 995)));
+        s.Add(Cylinder({16, 16, H(6)}, 0.8f, H(16), WoodShader(0.5f, 996)));
+        s.Add(Sphere({16, 16, H(30)}, 9.0f, [](const Hit& h) {
+            const float leaf = Random01(int(std::floor(h.P.X * 1.4f)), int(std::floor(h.P.Z * 1.4f + h.P.Y)), 997);
+            return Sample::Lit(Material::Foliage, 0.66f + 0.16f * (leaf - 0.5f));
+        }));
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Low walls, hedges and fences: runs along an axis, corners and the hedge block.
+bool AddBoundary(Scene& s, const TileJob& job)
+{
+    const TArtTile& art = job.Art;
+    switch (art.Kind) {
     case K::LowWall:
         AddSlabBase(s, TileStyle::Grass);
         if (art.Face == Facing::AlongX)
@@ -239,6 +261,66 @@ bool DrawGroundPiece(const TileJob& job)
         AddFenceRun(s, {16, 15.2f, 0}, {16, kCell, 0}, 16.0f, 861);
         s.Add(Box({15.1f, 15.1f, 0}, {16.9f, 16.9f, H(17)}, WoodShader(0.55f, 863)));
         break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Blocks of raised ground: terraces, platforms and cliffs, each seeded by its tile.
+bool AddRaisedGround(Scene& s, const TileJob& job)
+{
+    const TArtTile& art = job.Art;
+    switch (art.Kind) {
+    case K::Terrace: {
+        const TileStyle top = art.Style;
+        AddRaisedBlock(s, 26.0f, top, top == TileStyle::Paving ? TileStyle::Stone : TileStyle::Dirt, 901 + job.Index);
+        if (art.Face == Facing::N) {
+            for (int i = 0; i < 16; ++i) {
+                const float x = 4 + 24 * Random01(i, 0, 903);
+                const float y = 4 + 24 * Random01(i, 1, 903);
+                const float pick = Random01(i, 2, 903);
+                const Material m = pick < 0.4f ? Material::ClothRed : pick < 0.7f ? Material::Gold : Material::Plaster;
+                s.Add(Sphere({x, y, H(26) + 0.4f}, 1.1f, PlainShader(m, 0.85f, 0.05f, i)));
+            }
+        }
+        break;
+    }
+    case K::Platform: {
+        const bool highPiece = job.Index >= 80;
+        const float pixels = highPiece ? 46.0f : 36.0f;
+        TileStyle top = art.Style;
+        TileStyle sides = TileStyle::Stone;
+        if (art.Style == TileStyle::Brick)
+            sides = TileStyle::Brick;
+        if (art.Style == TileStyle::Wood)
+            sides = TileStyle::Wood;
+        if (art.Style == TileStyle::StoneMoss)
+            sides = TileStyle::StoneMoss;
+        if (art.Style == TileStyle::Mosaic || art.Style == TileStyle::Sand)
+            sides = TileStyle::Ashlar;
+        s.Add(Box({0, 0, 0}, {kCell, kCell, H(pixels)}, FringedBlock(top, sides, H(pixels), 911 + job.Index)));
+        break;
+    }
+    case K::Cliff: {
+        TileStyle top = art.Style == TileStyle::Rock ? TileStyle::Rock : art.Style;
+        s.Add(Box({0, 0, 0}, {kCell, kCell, H(46)}, FringedBlock(top, TileStyle::Rock, H(46), 921 + job.Index)));
+        if (art.Face == Facing::N) {
+            AddFoliage(s, {9, 10, H(46) + 2.0f}, {5, 5, 2.5f}, 10, 2.6f, 923);
+        }
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Things by the wayside: a boulder, a stump, the signpost and the milestone.
+bool AddWayside(Scene& s, const TileJob& job)
+{
+    const TArtTile& art = job.Art;
+    switch (art.Kind) {
     case K::Boulder:
         AddSlabBase(s, TileStyle::Grass);
         s.Add(Ellipsoid({15, 17, 0}, {9, 8, H(13)}, StoneShader(0.62f, 871)));
@@ -264,82 +346,22 @@ bool DrawGroundPiece(const TileJob& job)
         s.Add(Box({10, 15.3f, H(17)}, {25, 16.7f, H(21)}, WoodShader(0.72f, 893)));
         s.Add(Box({15.3f, 9, H(11)}, {16.7f, 23, H(15)}, WoodShader(0.7f, 895)));
         break;
-    case K::Terrace: {
-        const TileStyle top = art.Style;
-        AddRaisedBlock(s, 26.0f, top, top == TileStyle::Paving ? TileStyle::Stone : TileStyle::Dirt, 901 + job.Index);
-        if (art.Face == Facing::N) {
-            for (int i = 0; i < 16; ++i) {
-                const float x = 4 + 24 * Random01(i, 0, 903);
-                const float y = 4 + 24 * Random01(i, 1, 903);
-                const float pick = Random01(i, 2, 903);
-                const Material m = pick < 0.4f ? Material::ClothRed : pick < 0.7f ? Material::Gold : Material::Plaster;
-                s.Add(Sphere({x, y, H(26) + 0.4f}, 1.1f, PlainShader(m, 0.85f, 0.05f, i)));
-            }
-        }
-        break;
-    }
-    case K::Platform: {
-        const float pixels = highPiece ? 46.0f : 36.0f;
-        TileStyle top = art.Style;
-        TileStyle sides = TileStyle::Stone;
-        if (art.Style == TileStyle::Brick)
-            sides = TileStyle::Brick;
-        if (art.Style == TileStyle::Wood)
-            sides = TileStyle::Wood;
-        if (art.Style == TileStyle::StoneMoss)
-            sides = TileStyle::StoneMoss;
-        if (art.Style == TileStyle::Mosaic || art.Style == TileStyle::Sand)
-            sides = TileStyle::Ashlar;
-        s.Add(Box({0, 0, 0}, {kCell, kCell, H(pixels)}, FringedBlock(top, sides, H(pixels), 911 + job.Index)));
-        break;
-    }
-    case K::Cliff: {
-        TileStyle top = art.Style == TileStyle::Rock ? TileStyle::Rock : art.Style;
-        s.Add(Box({0, 0, 0}, {kCell, kCell, H(46)}, FringedBlock(top, TileStyle::Rock, H(46), 921 + job.Index)));
-        if (art.Face == Facing::N) {
-            AddFoliage(s, {9, 10, H(46) + 2.0f}, {5, 5, 2.5f}, 10, 2.6f, 923);
-        }
-        break;
-    }
-    case K::Well: {
+    case K::Milestone:
         AddSlabBase(s, TileStyle::Grass);
-        s.Add(Cylinder({16, 16, 0}, 9.0f, H(13), [](const Hit& h) {
-            if (h.Face == kFaceCap) {
-                const float r = std::hypot(h.P.X - 16, h.P.Y - 16);
-                if (r < 6.8f)
-                    return Sample::Glow(Material::Water, 0.18f);
-                return Sample::Lit(Material::Stone, 0.78f);
-            }
-            const float angle = std::atan2(h.P.Y - 16, h.P.X - 16) * 9.0f / 3.14159f;
-            const int course = int(h.P.Z / 3.3f);
-            const float inA = std::fmod(angle + course * 0.5f + 20.0f, 1.0f);
-            if (inA < 0.1f || std::fmod(h.P.Z, 3.3f) < 0.5f)
-                return Sample::Lit(Material::Stone, 0.3f);
-            return Sample::Lit(Material::Stone, 0.6f + 0.1f * (Random01(int(angle), course, 931) - 0.5f));
-        }));
-        const Shader wood = WoodShader(0.55f, 933);
-        s.Add(Box({15, 7, H(13)}, {17, 9, H(34)}, wood));
-        s.Add(Box({15, 23, H(13)}, {17, 25, H(34)}, wood));
-        s.Add(Box({15.6f, 7, H(30)}, {16.4f, 25, H(31.5f)}, wood));
-        // Little gable roof over the winch.
-        s.Add(
-            Cut(Box({9, 5, H(33)}, {23, 27, H(42)}, PlainShader(Material::RoofTile, 0.6f, 0.08f, 935)),
-                {{{-1, 0, 1.5f}, 16.0f * -1.0f + H(42) * 1.5f - 0.0f, 10}, {{1, 0, 1.5f}, 16.0f + H(42) * 1.5f, 11}}));
-        s.Add(Cylinder({16, 16, H(19)}, 1.6f, H(4), PlainShader(Material::Wood, 0.5f)));
+        s.Add(Box({12, 14, 0}, {20, 18, H(16)}, StoneShader(0.66f, 981)));
+        s.Add(Ellipsoid({16, 16, H(16)}, {4, 2, 3}, StoneShader(0.66f, 981)));
         break;
+    default:
+        return false;
     }
-    case K::Statue:
-        AddSlabBase(s, TileStyle::Grass);
-        s.Add(Box({9, 9, 0}, {23, 23, H(9)}, StoneShader(0.62f, 941)));
-        s.Add(Box({10.5f, 10.5f, H(9)}, {21.5f, 21.5f, H(11)}, StoneShader(0.7f, 943)));
-        AddFigure(s, {16, 16, H(11)}, 1.35f, 945);
-        break;
-    case K::StatueTall:
-        AddSlabBase(s, TileStyle::Paving);
-        s.Add(Box({6, 6, 0}, {26, 26, H(12)}, StoneShader(0.6f, 951)));
-        s.Add(Box({8, 8, H(12)}, {24, 24, H(14)}, StoneShader(0.7f, 953)));
-        AddFigure(s, {16, 16, H(14)}, 1.9f, 955);
-        break;
+    return true;
+}
+
+// Goods in the open: crates, a hay bale and the market stall.
+bool AddGoods(Scene& s, const TileJob& job)
+{
+    const TArtTile& art = job.Art;
+    switch (art.Kind) {
     case K::Crates: {
         AddSlabBase(s, TileStyle::Dirt);
         auto crate = [](std::uint32_t seed) {
@@ -371,63 +393,6 @@ bool DrawGroundPiece(const TileJob& job)
             return Sample::Lit(Material::Gold, 0.6f + 0.18f * (streak - 0.5f));
         }));
         break;
-    case K::Milestone:
-        AddSlabBase(s, TileStyle::Grass);
-        s.Add(Box({12, 14, 0}, {20, 18, H(16)}, StoneShader(0.66f, 981)));
-        s.Add(Ellipsoid({16, 16, H(16)}, {4, 2, 3}, StoneShader(0.66f, 981)));
-        break;
-    case K::Topiary:
-        AddSlabBase(s, TileStyle::Grass);
-        s.Add(Cylinder({16, 16, 0}, 4.0f, H(6), PlainShader(Material::RoofTile, 0.55f, 0.05f, 991)));
-        s.Add(Cone({16, 16, H(6)}, 8.0f, H(40), HedgeShader(993)));
-        break;
-    case K::TopiaryBall:
-        AddSlabBase(s, TileStyle::Grass);
-        s.Add(Cylinder({16, 16, 0}, 4.0f, H(6), PlainShader(Material::RoofTile, 0.55f, 0.05f, 995)));
-        s.Add(Cylinder({16, 16, H(6)}, 0.8f, H(16), WoodShader(0.5f, 996)));
-        s.Add(Sphere({16, 16, H(30)}, 9.0f, [](const Hit& h) {
-            const float leaf = Random01(int(std::floor(h.P.X * 1.4f)), int(std::floor(h.P.Z * 1.4f + h.P.Y)), 997);
-            return Sample::Lit(Material::Foliage, 0.66f + 0.16f * (leaf - 0.5f));
-        }));
-        break;
-    case K::Fountain: {
-        AddSlabBase(s, TileStyle::Paving);
-        s.Add(Cylinder({16, 16, 0}, 14.0f, H(10), [](const Hit& h) {
-            if (h.Face == kFaceCap) {
-                const float r = std::hypot(h.P.X - 16, h.P.Y - 16);
-                if (r < 12.0f)
-                    return WaterAt(h.P.X, h.P.Y, 0.2f);
-                return Sample::Lit(Material::Stone, 0.82f);
-            }
-            return Sample::Lit(Material::Stone, 0.62f + 0.1f * (Random01(int(h.P.X + h.P.Y), int(h.P.Z), 1001) - 0.5f));
-        }));
-        s.Add(Cylinder({16, 16, H(10)}, 2.2f, H(20), StoneShader(0.7f, 1003)));
-        s.Add(Cone({16, 16, H(26)}, 7.0f, -H(6), StoneShader(0.7f, 1005)));
-        s.Add(Cylinder({16, 16, H(26)}, 7.0f, H(2), [](const Hit& h) {
-            if (h.Face == kFaceCap && std::hypot(h.P.X - 16, h.P.Y - 16) < 5.8f)
-                return WaterAt(h.P.X, h.P.Y, 0.1f);
-            return Sample::Lit(Material::Stone, 0.75f);
-        }));
-        s.Add(Ellipsoid({16, 16, H(32)}, {1.2f, 1.2f, H(6)}, GlowShader(Material::Water, 0.85f)));
-        break;
-    }
-    case K::Obelisk: {
-        AddSlabBase(s, TileStyle::Paving);
-        s.Add(Box({8, 8, 0}, {24, 24, H(6)}, StoneShader(0.62f, 1011)));
-        const float top = H(40);
-        const float slope = 2.5f / top;
-        s.Add(Cut(Box({11, 11, H(6)}, {21, 21, top}, StoneShader(0.72f, 1013)),
-                  {{{-1, 0, -slope}, -11.0f - slope * H(6), 10},
-                   {{1, 0, -slope}, 21.0f - slope * H(6), 11},
-                   {{0, -1, -slope}, -11.0f - slope * H(6), 12},
-                   {{0, 1, -slope}, 21.0f - slope * H(6), 13}}));
-        s.Add(Cut(Box({13.5f, 13.5f, top}, {18.5f, 18.5f, top + 5}, PlainShader(Material::Gold, 0.7f, 0.03f)),
-                  {{{-1, 0, 0.5f}, -16.0f + 0.5f * (top + 5), 10},
-                   {{1, 0, 0.5f}, 16.0f + 0.5f * (top + 5), 11},
-                   {{0, -1, 0.5f}, -16.0f + 0.5f * (top + 5), 12},
-                   {{0, 1, 0.5f}, 16.0f + 0.5f * (top + 5), 13}}));
-        break;
-    }
     case K::MarketStall: {
         AddSlabBase(s, TileStyle::Paving);
         const Shader wood = WoodShader(0.55f, 1021);
@@ -454,6 +419,46 @@ bool DrawGroundPiece(const TileJob& job)
                   {{{0, -(H(46) - H(34)) / 30.0f, 1}, H(46) - (H(46) - H(34)) / 30.0f * 1.0f, 10}}));
         break;
     }
+    default:
+        return false;
+    }
+    return true;
+}
+
+// Monuments on a plinth: the statues, the obelisk and the column.
+bool AddMonument(Scene& s, const TileJob& job)
+{
+    const TArtTile& art = job.Art;
+    switch (art.Kind) {
+    case K::Statue:
+        AddSlabBase(s, TileStyle::Grass);
+        s.Add(Box({9, 9, 0}, {23, 23, H(9)}, StoneShader(0.62f, 941)));
+        s.Add(Box({10.5f, 10.5f, H(9)}, {21.5f, 21.5f, H(11)}, StoneShader(0.7f, 943)));
+        AddFigure(s, {16, 16, H(11)}, 1.35f, 945);
+        break;
+    case K::StatueTall:
+        AddSlabBase(s, TileStyle::Paving);
+        s.Add(Box({6, 6, 0}, {26, 26, H(12)}, StoneShader(0.6f, 951)));
+        s.Add(Box({8, 8, H(12)}, {24, 24, H(14)}, StoneShader(0.7f, 953)));
+        AddFigure(s, {16, 16, H(14)}, 1.9f, 955);
+        break;
+    case K::Obelisk: {
+        AddSlabBase(s, TileStyle::Paving);
+        s.Add(Box({8, 8, 0}, {24, 24, H(6)}, StoneShader(0.62f, 1011)));
+        const float top = H(40);
+        const float slope = 2.5f / top;
+        s.Add(Cut(Box({11, 11, H(6)}, {21, 21, top}, StoneShader(0.72f, 1013)),
+                  {{{-1, 0, -slope}, -11.0f - slope * H(6), 10},
+                   {{1, 0, -slope}, 21.0f - slope * H(6), 11},
+                   {{0, -1, -slope}, -11.0f - slope * H(6), 12},
+                   {{0, 1, -slope}, 21.0f - slope * H(6), 13}}));
+        s.Add(Cut(Box({13.5f, 13.5f, top}, {18.5f, 18.5f, top + 5}, PlainShader(Material::Gold, 0.7f, 0.03f)),
+                  {{{-1, 0, 0.5f}, -16.0f + 0.5f * (top + 5), 10},
+                   {{1, 0, 0.5f}, 16.0f + 0.5f * (top + 5), 11},
+                   {{0, -1, 0.5f}, -16.0f + 0.5f * (top + 5), 12},
+                   {{0, 1, 0.5f}, 16.0f + 0.5f * (top + 5), 13}}));
+        break;
+    }
     case K::Column:
         AddSlabBase(s, TileStyle::Paving);
         s.Add(Box({9, 9, 0}, {23, 23, H(5)}, StoneShader(0.7f, 1031)));
@@ -467,6 +472,77 @@ bool DrawGroundPiece(const TileJob& job)
     default:
         return false;
     }
+    return true;
+}
+
+// Stone that holds water: the well and the fountain.
+bool AddWaterwork(Scene& s, const TileJob& job)
+{
+    const TArtTile& art = job.Art;
+    switch (art.Kind) {
+    case K::Well: {
+        AddSlabBase(s, TileStyle::Grass);
+        s.Add(Cylinder({16, 16, 0}, 9.0f, H(13), [](const Hit& h) {
+            if (h.Face == kFaceCap) {
+                const float r = std::hypot(h.P.X - 16, h.P.Y - 16);
+                if (r < 6.8f)
+                    return Sample::Glow(Material::Water, 0.18f);
+                return Sample::Lit(Material::Stone, 0.78f);
+            }
+            const float angle = std::atan2(h.P.Y - 16, h.P.X - 16) * 9.0f / 3.14159f;
+            const int course = int(h.P.Z / 3.3f);
+            const float inA = std::fmod(angle + course * 0.5f + 20.0f, 1.0f);
+            if (inA < 0.1f || std::fmod(h.P.Z, 3.3f) < 0.5f)
+                return Sample::Lit(Material::Stone, 0.3f);
+            return Sample::Lit(Material::Stone, 0.6f + 0.1f * (Random01(int(angle), course, 931) - 0.5f));
+        }));
+        const Shader wood = WoodShader(0.55f, 933);
+        s.Add(Box({15, 7, H(13)}, {17, 9, H(34)}, wood));
+        s.Add(Box({15, 23, H(13)}, {17, 25, H(34)}, wood));
+        s.Add(Box({15.6f, 7, H(30)}, {16.4f, 25, H(31.5f)}, wood));
+        // Little gable roof over the winch.
+        s.Add(
+            Cut(Box({9, 5, H(33)}, {23, 27, H(42)}, PlainShader(Material::RoofTile, 0.6f, 0.08f, 935)),
+                {{{-1, 0, 1.5f}, 16.0f * -1.0f + H(42) * 1.5f - 0.0f, 10}, {{1, 0, 1.5f}, 16.0f + H(42) * 1.5f, 11}}));
+        s.Add(Cylinder({16, 16, H(19)}, 1.6f, H(4), PlainShader(Material::Wood, 0.5f)));
+        break;
+    }
+    case K::Fountain: {
+        AddSlabBase(s, TileStyle::Paving);
+        s.Add(Cylinder({16, 16, 0}, 14.0f, H(10), [](const Hit& h) {
+            if (h.Face == kFaceCap) {
+                const float r = std::hypot(h.P.X - 16, h.P.Y - 16);
+                if (r < 12.0f)
+                    return WaterAt(h.P.X, h.P.Y, 0.2f);
+                return Sample::Lit(Material::Stone, 0.82f);
+            }
+            return Sample::Lit(Material::Stone, 0.62f + 0.1f * (Random01(int(h.P.X + h.P.Y), int(h.P.Z), 1001) - 0.5f));
+        }));
+        s.Add(Cylinder({16, 16, H(10)}, 2.2f, H(20), StoneShader(0.7f, 1003)));
+        s.Add(Cone({16, 16, H(26)}, 7.0f, -H(6), StoneShader(0.7f, 1005)));
+        s.Add(Cylinder({16, 16, H(26)}, 7.0f, H(2), [](const Hit& h) {
+            if (h.Face == kFaceCap && std::hypot(h.P.X - 16, h.P.Y - 16) < 5.8f)
+                return WaterAt(h.P.X, h.P.Y, 0.1f);
+            return Sample::Lit(Material::Stone, 0.75f);
+        }));
+        s.Add(Ellipsoid({16, 16, H(32)}, {1.2f, 1.2f, H(6)}, GlowShader(Material::Water, 0.85f)));
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DrawGroundPiece(const TileJob& job)
+{
+    Scene s;
+    const bool drawn = AddPlant(s, job) || AddBoundary(s, job) || AddRaisedGround(s, job) || AddWayside(s, job) ||
+                       AddGoods(s, job) || AddMonument(s, job) || AddWaterwork(s, job);
+    if (!drawn)
+        return false;
     RenderObjects(job, s, 1);
     return true;
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "scene.h"
-#include "tile_table.h"
+#include "tile_kinds.h"
 
 namespace artgen {
 

@@ -1,240 +1,14 @@
-// What every catalogue tile depicts, so that map building can choose tiles by meaning.
+// What every catalogue tile depicts, so that map building can choose tiles by meaning. The table is
+// constexpr: the map builder picks its tiles from it at compile time.
 #pragma once
 
+#include "tile_kinds.h"
 #include "world/TileCatalogue.h"
 
 #include <array>
 #include <cstdint>
 
 namespace artgen {
-
-// Directions on screen. Edges: NE is the cell's upper-right edge, towards column + 1; SE the lower-right,
-// towards row + 1; SW towards column - 1; NW towards row - 1. Corners: N, E, S, W are the diamond's top,
-// right, bottom and left corners. AlongX runs parallel to the NE edge direction (the column axis), AlongY
-// parallel to the SE edge direction (the row axis).
-enum class Facing : std::uint8_t { None, NE, SE, SW, NW, N, E, S, W, AlongX, AlongY };
-
-enum class TileKind : std::uint8_t {
-    Empty,
-    // Flat ground, diamond in the bottom 24 rows.
-    Grass,
-    GrassFlowers,
-    GrassDark,
-    GrassStones,
-    GrassLeaves,
-    Dirt,
-    DirtStones,
-    Field,
-    Path,
-    PathPebbles,
-    Sand,
-    Gravel,
-    Paving,
-    PavingMossy,
-    PavingGrass,
-    PavingDrain,
-    Cobbles,
-    BrickPaving,
-    Mosaic,
-    Planks,
-    FlowerBed,
-    DirtGrassEdge,
-    PathGrassEdge, // Facing: the edge where the grass lies
-    // Blocking ground.
-    DeepWater,
-    Water,
-    WaterShore,
-    WaterCorner, // Facing: the shore edge or the corner between two shores
-    WaterLilies,
-    WaterRocks,
-    WaterReeds,
-    FountainBasin,
-    Canal,
-    PavingPit,
-    GratePit,
-    Mud,
-    GrassPit,
-    // Taller ground pieces standing on a grass diamond.
-    GrassTuft,
-    TallGrass,
-    Bush,
-    TallFlowers,
-    RoseBush,
-    LowWall,
-    LowWallCorner,
-    Hedge,
-    Fence,
-    FenceCorner,
-    Boulder,
-    Stump,
-    Signpost,
-    Well,
-    Statue,
-    Crates,
-    HayBale,
-    Milestone,
-    Topiary,
-    TopiaryBall,
-    StatueTall,
-    Fountain,
-    Obelisk,
-    MarketStall,
-    Column,
-    // Raised ground: a block whose top is the given ground and whose sides are earth, rock or masonry.
-    Terrace,
-    Cliff,
-    Platform,
-    // Buildings, standing on the full cell.
-    WallBlock,
-    WallWindow,
-    WallWindows,
-    WallShutters,
-    WallFlowerbox,
-    WallRoundWindow,
-    WallBraces,
-    WallQuoins,
-    ShopWindow,
-    HalfWall,
-    WallSlit,
-    WallBattlement,
-    WallRuin,
-    Buttress,
-    Portcullis,
-    Pillar,
-    WallSteps,
-    Arcade,
-    WallPilasters,
-    WallClock,
-    WallNiche,
-    Door,
-    DoorOpen,
-    TowerQuarter,
-    TowerSmall,
-    TowerSmallSlit,
-    TowerSmallBattlement,
-    TowerTopQuarter,
-    TowerRoofQuarter,
-    TowerSmallRoof,
-    // Roofs: Facing is the downhill side of a slope, the axis of a ridge, the hipped end, or the corner's
-    // position in a 2 x 2 hipped roof.
-    RoofSlope,
-    RoofRidge,
-    RoofPyramid,
-    RoofHipEnd,
-    RoofCorner,
-    RoofDormer,
-    RoofDome,
-    RoofBalustrade,
-    // Sheet 3 standing objects.
-    TreeOak,
-    TreePine,
-    TreeBirch,
-    FenceLong,
-    LampPost,
-    Barrels,
-    // Interior floors.
-    Floor,
-    Carpet,
-    Rug,
-    Trapdoor,
-    FloorDrain, // Carpet Facing: None = middle, edge or corner of the border
-    // Furniture and fittings.
-    Crate,
-    Barrel,
-    Sack,
-    Jar,
-    Chest,
-    Stool,
-    Bucket,
-    Basket,
-    Candlestand,
-    Anvil,
-    TableRound,
-    TableLong,
-    Cask,
-    CrateStack,
-    Cauldron,
-    PlantPot,
-    Armchair,
-    Washtub,
-    SackPile,
-    TreasureChest,
-    Bookshelf,
-    Dresser,
-    Wardrobe,
-    Fireplace,
-    FireplaceCold,
-    Brazier,
-    Clock,
-    ArmourStand,
-    Bed,
-    Sideboard,
-    BarrelRack,
-    Stove,
-    WeaponRack,
-    Throne,
-    Chair,
-    TableSquare,
-    Bench,
-    TableCandle,
-    // Interior walls along the back edges of a cell.
-    InteriorWall,
-    InteriorWallWindow,
-    InteriorWallPainting,
-    InteriorWallShelf,
-    InteriorWallTapestry,
-    InteriorWallLow,
-    InteriorArch,
-    InteriorDoor,
-    InteriorDoorOpen,
-    InteriorCorner,
-    InteriorPillar,
-    Marker,
-};
-
-// Surface material family a tile is made of.
-enum class TileStyle : std::uint8_t {
-    None,
-    Plaster,
-    Brick,
-    Timber,
-    TimberOnStone,
-    TimberSand,
-    Stone,
-    StoneMoss,
-    Ashlar,
-    Sandstone,
-    RoofTile,
-    Slate,
-    Thatch,
-    Lead,
-    Grass,
-    Dirt,
-    Paving,
-    Sand,
-    Rock,
-    Wood,
-    Planks,
-    PlanksDark,
-    Checker,
-    Terracotta,
-    Straw,
-    Parquet,
-    Mosaic,
-    Earth,
-    BrickFloor,
-    Cellar,
-    Red,
-    Blue,
-};
-
-struct TArtTile {
-    TileKind Kind = TileKind::Empty;
-    TileStyle Style = TileStyle::None;
-    Facing Face = Facing::None;
-    std::uint8_t Frame = 0; // animation image: 0 or 1 for the fires
-    const char* Name = "";
-};
 
 namespace tile_table_detail {
 
@@ -284,14 +58,12 @@ constexpr void PutWallFamily(std::array<TArtTile, kTileCount>& t, int first, Til
     Put(t, first + 3, K::WallWindows, style, F::None, "wall block, windows on both faces");
 }
 
-constexpr std::array<TArtTile, kTileCount> Build()
+// Sheet 1: outdoor ground.
+constexpr void PutOutdoorGround(std::array<TArtTile, kTileCount>& t)
 {
     using K = TileKind;
     using S = TileStyle;
     using F = Facing;
-    std::array<TArtTile, kTileCount> t{};
-
-    // Sheet 1: outdoor ground.
     Put(t, 0, K::Empty, S::None, F::None, "nothing");
     Put(t, 1, K::Grass, S::Grass, F::None, "grass");
     Put(t, 2, K::DeepWater, S::None, F::None, "deep water");
@@ -342,8 +114,14 @@ constexpr std::array<TArtTile, kTileCount> Build()
     Put(t, 47, K::GrassLeaves, S::Grass, F::None, "grass with fallen leaves");
     Put(t, 48, K::Mosaic, S::Mosaic, F::None, "mosaic paving");
     Put(t, 49, K::PavingGrass, S::Paving, F::None, "flagstones with grass in the joints");
+}
 
-    // Sheet 1: taller ground pieces.
+// Sheet 1: taller ground pieces.
+constexpr void PutGroundPieces(std::array<TArtTile, kTileCount>& t)
+{
+    using K = TileKind;
+    using S = TileStyle;
+    using F = Facing;
     Put(t, 50, K::GrassTuft, S::Grass, F::None, "grass tuft");
     Put(t, 51, K::TallGrass, S::Grass, F::None, "tall grass");
     Put(t, 52, K::Bush, S::Grass, F::None, "bush");
@@ -394,8 +172,14 @@ constexpr std::array<TArtTile, kTileCount> Build()
     Put(t, 97, K::Obelisk, S::Stone, F::None, "obelisk");
     Put(t, 98, K::MarketStall, S::Wood, F::None, "market stall");
     Put(t, 99, K::Column, S::Stone, F::None, "stone column");
+}
 
-    // Sheet 2: plaster and brick houses, tiled and slate roofs.
+// Sheet 2: plaster and brick houses, tiled and slate roofs.
+constexpr void PutTownHouses(std::array<TArtTile, kTileCount>& t)
+{
+    using K = TileKind;
+    using S = TileStyle;
+    using F = Facing;
     PutWallFamily(t, 100, S::Plaster);
     Put(t, 104, K::Door, S::Plaster, F::SE, "door on the lower-right face (closed)");
     Put(t, 105, K::WallShutters, S::Plaster, F::SW, "window with shutters on the lower-left face");
@@ -412,8 +196,14 @@ constexpr std::array<TArtTile, kTileCount> Build()
     Put(t, 119, K::HalfWall, S::Plaster, F::None, "half-height plastered wall");
     PutRoofFull(t, 120, S::RoofTile);
     PutRoofFull(t, 135, S::Slate);
+}
 
-    // Sheet 3: trees and standing objects.
+// Sheet 3: trees and standing objects.
+constexpr void PutStandingObjects(std::array<TArtTile, kTileCount>& t)
+{
+    using K = TileKind;
+    using S = TileStyle;
+    using F = Facing;
     Put(t, 150, K::TreeOak, S::None, F::None, "oak tree");
     Put(t, 151, K::TreePine, S::None, F::None, "pine tree");
     Put(t, 152, K::TreeBirch, S::None, F::None, "birch tree");
@@ -421,8 +211,14 @@ constexpr std::array<TArtTile, kTileCount> Build()
     Put(t, 154, K::FenceLong, S::Wood, F::AlongY, "long fence from this cell towards the upper left");
     Put(t, 155, K::LampPost, S::None, F::None, "lamp post");
     Put(t, 156, K::Barrels, S::Wood, F::None, "barrels");
+}
 
-    // Sheet 4: timber-framed houses and thatched roofs.
+// Sheet 4: timber-framed houses and thatched roofs.
+constexpr void PutTimberHouses(std::array<TArtTile, kTileCount>& t)
+{
+    using K = TileKind;
+    using S = TileStyle;
+    using F = Facing;
     Put(t, 157, K::WallBlock, S::Timber, F::None, "timber-framed wall block");
     Put(t, 158, K::WallWindow, S::Timber, F::SW, "timber-framed wall, window on the lower-left face");
     Put(t, 159, K::WallWindow, S::Timber, F::SE, "timber-framed wall, window on the lower-right face");
@@ -455,8 +251,14 @@ constexpr std::array<TArtTile, kTileCount> Build()
             "hipped ridge end, ridge along the column axis, end at upper right");
         Put(t, i++, K::RoofDormer, S::Thatch, F::SE, "roof slope facing lower right with a dormer window");
     }
+}
 
-    // Sheet 5: indoor floors and furniture.
+// Sheet 5: indoor floors, carpets and rugs.
+constexpr void PutFloors(std::array<TArtTile, kTileCount>& t)
+{
+    using K = TileKind;
+    using S = TileStyle;
+    using F = Facing;
     Put(t, 197, K::Floor, S::Planks, F::AlongX, "floorboards along the column axis");
     Put(t, 198, K::Floor, S::Planks, F::AlongY, "floorboards along the row axis");
     Put(t, 199, K::Floor, S::PlanksDark, F::AlongX, "dark floorboards along the column axis");
@@ -510,6 +312,14 @@ constexpr std::array<TArtTile, kTileCount> Build()
     Put(t, 244, K::Floor, S::BrickFloor, F::N, "brick floor, worn");
     Put(t, 245, K::Trapdoor, S::PlanksDark, F::None, "dark floorboards with a trapdoor");
     Put(t, 246, K::FloorDrain, S::Checker, F::None, "chequered floor with a drain");
+}
+
+// Sheet 5: furniture and fittings.
+constexpr void PutFurniture(std::array<TArtTile, kTileCount>& t)
+{
+    using K = TileKind;
+    using S = TileStyle;
+    using F = Facing;
     Put(t, 247, K::Crate, S::Wood, F::None, "crate");
     Put(t, 248, K::Barrel, S::Wood, F::None, "barrel");
     Put(t, 249, K::Sack, S::None, F::None, "sack");
@@ -540,8 +350,14 @@ constexpr std::array<TArtTile, kTileCount> Build()
     Put(t, 274, K::Brazier, S::None, F::None, "brazier, fire image 2", 1);
     Put(t, 275, K::Clock, S::Wood, F::SE, "long-case clock");
     Put(t, 276, K::ArmourStand, S::None, F::None, "suit of armour");
+}
 
-    // Sheet 6: stone walls and towers.
+// Sheet 6: stone walls and towers.
+constexpr void PutStoneWalls(std::array<TArtTile, kTileCount>& t)
+{
+    using K = TileKind;
+    using S = TileStyle;
+    using F = Facing;
     Put(t, 277, K::WallBlock, S::Stone, F::None, "stone wall block");
     Put(t, 278, K::WallBattlement, S::Stone, F::None, "stone wall with battlements");
     Put(t, 279, K::WallSlit, S::Stone, F::SW, "stone wall, arrow slit on the lower-left face");
@@ -572,8 +388,14 @@ constexpr std::array<TArtTile, kTileCount> Build()
     Put(t, 304, K::TowerRoofQuarter, S::Slate, F::E, "2x2 tower cone roof, right cell");
     Put(t, 305, K::TowerSmallRoof, S::Slate, F::None, "small tower cone roof");
     Put(t, 306, K::WallSteps, S::Stone, F::SE, "stone steps rising towards the upper left");
+}
 
-    // Sheet 7: interior walls and large furniture.
+// Sheet 7: interior walls and large furniture.
+constexpr void PutInteriorWalls(std::array<TArtTile, kTileCount>& t)
+{
+    using K = TileKind;
+    using S = TileStyle;
+    using F = Facing;
     Put(t, 307, K::InteriorWall, S::Plaster, F::NW, "interior wall on the upper-left edge");
     Put(t, 308, K::InteriorWall, S::Plaster, F::NE, "interior wall on the upper-right edge");
     Put(t, 309, K::InteriorCorner, S::Plaster, F::N, "interior walls on both upper edges");
@@ -614,8 +436,14 @@ constexpr std::array<TArtTile, kTileCount> Build()
     Put(t, 344, K::Bench, S::Wood, F::AlongX, "bench along the column axis");
     Put(t, 345, K::Bench, S::Wood, F::AlongY, "bench along the row axis");
     Put(t, 346, K::TableCandle, S::Wood, F::None, "table with a candle");
+}
 
-    // Sheet 8: stone facades, arcades, lead roofs and the open doors.
+// Sheet 8: stone facades, arcades, lead roofs and the open doors.
+constexpr void PutFacades(std::array<TArtTile, kTileCount>& t)
+{
+    using K = TileKind;
+    using S = TileStyle;
+    using F = Facing;
     PutWallFamily(t, 347, S::Ashlar);
     t[348] = {K::Arcade, S::Ashlar, F::SW, 0, "arcade arch on the lower-left face"};
     t[349] = {K::Arcade, S::Ashlar, F::SE, 0, "arcade arch on the lower-right face"};
@@ -652,8 +480,23 @@ constexpr std::array<TArtTile, kTileCount> Build()
         Put(t, i++, K::RoofHipEnd, S::Lead, F::SW, "hipped ridge end, ridge along the column axis, end at lower left");
         Put(t, i++, K::RoofBalustrade, S::Ashlar, F::None, "flat roof, balustrade along the two lower edges");
     }
+}
 
-    Put(t, 387, K::Marker, S::None, F::None, "red marker diamond");
+// Sheet by sheet; every family fills its own range of indices.
+constexpr std::array<TArtTile, kTileCount> Build()
+{
+    std::array<TArtTile, kTileCount> t{};
+    PutOutdoorGround(t);
+    PutGroundPieces(t);
+    PutTownHouses(t);
+    PutStandingObjects(t);
+    PutTimberHouses(t);
+    PutFloors(t);
+    PutFurniture(t);
+    PutStoneWalls(t);
+    PutInteriorWalls(t);
+    PutFacades(t);
+    Put(t, 387, TileKind::Marker, TileStyle::None, Facing::None, "red marker diamond");
     return t;
 }
 
