@@ -7,7 +7,7 @@ build=${1:-build}
 shots=${2:-$build/e2e}
 mkdir -p "$shots"
 work=$(mktemp -d)
-display=:$((140 + RANDOM % 50))
+. "$(dirname "$0")/desktop.sh"
 cleanup() {
   # SDL turns SIGTERM into a quit event; give the program a moment, then make sure it is
   # gone before its X server goes.
@@ -16,19 +16,14 @@ cleanup() {
     for _ in $(seq 20); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
     kill -KILL "$game_pid" 2>/dev/null || true
   fi
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  stop_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT
 fail() { echo "e2e: $*"; exit 1; }
 
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-x_pid=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
+start_desktop 800x600
+display=$DISPLAY_NAME
 export DISPLAY=$display
 
 shot() { import -window root "$shots/$1.png"; }

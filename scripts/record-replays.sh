@@ -13,20 +13,15 @@ out=tests/fixtures/replays
 sessions=("$@")
 [ ${#sessions[@]} -gt 0 ] || sessions=(walk throw blocked edges toggle interior)
 
-display=:$((200 + RANDOM % 50))
+. scripts/desktop.sh
 log=$(mktemp)
 cleanup() {
   rm -f "$log"
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  stop_desktop
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-x_pid=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
+start_desktop 800x600
+display=$DISPLAY_NAME
 export DISPLAY=$display
 
 # A click as a hand makes it: the game polls the buttons once a frame.

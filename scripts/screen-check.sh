@@ -6,7 +6,7 @@ set -euo pipefail
 build=${1:-build}
 check="$build/orvo_screen_check"
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 50))
+. "$(dirname "$0")/desktop.sh"
 cleanup() {
   # SDL turns SIGTERM into a quit event; give the program a moment, then make sure it is
   # gone before its X server goes.
@@ -15,18 +15,13 @@ cleanup() {
     for _ in $(seq 20); do kill -0 "$check_pid" 2>/dev/null || break; sleep 0.05; done
     kill -KILL "$check_pid" 2>/dev/null || true
   fi
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
-  [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+  stop_desktop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-x_pid=$!
-for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display openbox >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
+start_desktop 1024x768
+display=$DISPLAY_NAME
 
 DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$check" "$work/expected.ppm" 25 >"$work/out.txt" 2>"$work/err.txt" &
 check_pid=$!
