@@ -9,6 +9,7 @@
 #include "platform/rtl/data_folder.h"
 #include "platform/win/headless.h"
 #include "platform/win/system.h"
+#include "platform/win/window_focus.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -63,6 +64,9 @@ TRunOutcome RunGame(const TProgramOptions& options)
         PlaySession = &session;
     if (session.UsesFrameClock())
         platform::SetClock(FrameClock);
+    // The recording says when the window lost and found the focus; the window system's own
+    // comings and goings during the replay must not change what it draws.
+    platform::FollowSystemFocus(mode != TSessionMode::Replay);
 
     SetDefaultDisplaySettings();
     // Every speed of the game is per frame: paced on the display's refresh it plays at the
@@ -73,6 +77,7 @@ TRunOutcome RunGame(const TProgramOptions& options)
     outcome.Status = RunProgram();
     PlaySession = nullptr;
     platform::SetClock(nullptr);
+    platform::FollowSystemFocus(true);
     FrameLimit = 0;
 
     if (!session.Finish(problem)) {
