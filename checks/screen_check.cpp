@@ -2,6 +2,7 @@
 // over the background and the frame-rate text, and writes what the back buffer held, so a
 // script can compare a screenshot of the window with it.
 #include "app/MainUnit.h"
+#include "platform/ddraw/shown_picture.h"
 #include "platform/win/forms.h"
 
 #include <chrono>
@@ -14,32 +15,15 @@ namespace {
 // The back buffer as a binary PPM (any 16- or 32-bit layout the display chose).
 bool WriteBackBuffer(TGxDirectDraw& display, const char* path)
 {
-    DDSURFACEDESC2 desc{};
-    if (display.BackBuffer->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr) != DD_OK)
+    const platform::PictureCopy picture = platform::CopyPicture(display.BackBuffer.Get());
+    if (picture.width == 0)
         return false;
-    const DDPIXELFORMAT& pf = desc.ddpfPixelFormat;
-    auto channel = [](DWORD raw, DWORD mask) {
-        if (!mask)
-            return 0u;
-        int shift = __builtin_ctz(mask);
-        DWORD max = mask >> shift;
-        return unsigned(((raw & mask) >> shift) * 255 / max);
-    };
     std::ofstream out(path, std::ios::binary);
-    out << "P6\n" << desc.dwWidth << " " << desc.dwHeight << "\n255\n";
-    for (DWORD y = 0; y < desc.dwHeight; ++y) {
-        const auto* row = static_cast<const unsigned char*>(desc.lpSurface) + y * desc.lPitch;
-        for (DWORD x = 0; x < desc.dwWidth; ++x) {
-            DWORD raw = 0;
-            for (DWORD b = 0; b < pf.dwRGBBitCount / 8; ++b)
-                raw |= DWORD(row[x * (pf.dwRGBBitCount / 8) + b]) << (8 * b);
-            unsigned char rgb[3] = {(unsigned char)channel(raw, pf.dwRBitMask),
-                                    (unsigned char)channel(raw, pf.dwGBitMask),
-                                    (unsigned char)channel(raw, pf.dwBBitMask)};
-            out.write(reinterpret_cast<const char*>(rgb), 3);
-        }
+    out << "P6\n" << picture.width << " " << picture.height << "\n255\n";
+    for (const std::uint32_t rgb : picture.Rgb()) {
+        const char bytes[3] = {char(rgb >> 16), char(rgb >> 8), char(rgb)};
+        out.write(bytes, 3);
     }
-    display.BackBuffer->Unlock(nullptr);
     return bool(out);
 }
 

@@ -55,7 +55,7 @@ void TFrameShots::Take(IDirectDraw7* display, std::int32_t frame)
     if (!ok_)
         return;
     lastTaken_ = frame;
-    const platform::ShownPictureCopy shown = platform::ShownPicture(display);
+    const platform::PictureCopy shown = platform::ShownPicture(display);
     if (shown.width <= 0 || shown.height <= 0)
         return;
     const std::vector<std::uint32_t> rgb = shown.Rgb();

@@ -36,12 +36,9 @@ std::ostream& operator<<(std::ostream& out, const Box& b)
 // The smallest box around the back-buffer pixels for which `match` holds; all 0 when none.
 template <class Match> Box BoxWhere(IDirectDrawSurface7* surface, Match match)
 {
-    DDSURFACEDESC2 d{};
     Box box;
-    if (surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr) != DD_OK)
-        return box;
-    const platform::PixelView view{static_cast<std::uint8_t*>(d.lpSurface), int(d.dwWidth), int(d.dwHeight), d.lPitch,
-                                   probe::LayoutOf(d.ddpfPixelFormat),      nullptr};
+    platform::PictureCopy picture = platform::CopyPicture(surface);
+    const platform::PixelView view = picture.View();
     bool found = false;
     for (int y = 0; y < view.height; ++y)
         for (int x = 0; x < view.width; ++x) {
@@ -53,7 +50,6 @@ template <class Match> Box BoxWhere(IDirectDrawSurface7* surface, Match match)
                    std::max(box.bottom, y + 1)};
             found = true;
         }
-    surface->Unlock(nullptr);
     return box;
 }
 

@@ -1,6 +1,6 @@
 // A frame of ice balls over a tile sheet, added as the game adds them; written out for a look.
 #include "effects_fixture.h"
-#include "support/surface_probe.h"
+#include "platform/ddraw/shown_picture.h"
 
 #include <fstream>
 
@@ -16,23 +16,8 @@ struct Frame {
 
 Frame Capture(IDirectDrawSurface7* surface)
 {
-    Frame frame;
-    DDSURFACEDESC2 locked{};
-    if (surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr) != DD_OK)
-        return frame;
-    const platform::PixelView view{static_cast<std::uint8_t*>(locked.lpSurface),
-                                   int(locked.dwWidth),
-                                   int(locked.dwHeight),
-                                   locked.lPitch,
-                                   probe::LayoutOf(locked.ddpfPixelFormat),
-                                   nullptr};
-    frame.width = view.width;
-    frame.height = view.height;
-    for (int y = 0; y < view.height; ++y)
-        for (int x = 0; x < view.width; ++x)
-            frame.rgb.push_back(platform::RawToRgb(view.layout, nullptr, platform::ReadRaw(view, x, y)));
-    surface->Unlock(nullptr);
-    return frame;
+    const platform::PictureCopy picture = platform::CopyPicture(surface);
+    return {picture.width, picture.height, picture.Rgb()};
 }
 
 void WritePpm(const std::string& path, const Frame& frame)

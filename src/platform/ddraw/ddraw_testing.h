@@ -43,7 +43,7 @@ int LiveSurfaceCount(IDirectDraw7* directDraw);
 int PresentCount(IDirectDraw7* directDraw);
 
 // What the primary shows now (see platform/ddraw/shown_picture.h).
-using Picture = ShownPictureCopy;
+using Picture = PictureCopy;
 using platform::ShownPicture;
 
 } // namespace platform::ddraw_testing

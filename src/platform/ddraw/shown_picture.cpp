@@ -8,7 +8,7 @@
 
 namespace platform {
 
-std::vector<std::uint32_t> ShownPictureCopy::Rgb() const
+std::vector<std::uint32_t> PictureCopy::Rgb() const
 {
     std::vector<std::uint32_t> rgb(std::size_t(width) * std::size_t(height));
     const PixelView view{
@@ -20,13 +20,11 @@ std::vector<std::uint32_t> ShownPictureCopy::Rgb() const
     return rgb;
 }
 
-ShownPictureCopy ShownPicture(IDirectDraw7* directDraw)
+namespace {
+
+PictureCopy Copy(const PixelView& view)
 {
-    ShownPictureCopy picture;
-    auto* dd = ddraw::DirectDraw::From(directDraw);
-    if (!dd || !dd->State().primary)
-        return picture;
-    const PixelView view = dd->State().primary->Pixels();
+    PictureCopy picture;
     picture.width = view.width;
     picture.height = view.height;
     picture.layout = view.layout;
@@ -37,6 +35,32 @@ ShownPictureCopy ShownPicture(IDirectDraw7* directDraw)
     if (view.palette)
         picture.palette.assign(view.palette, view.palette + 256);
     return picture;
+}
+
+PixelLayout LayoutOf(const DDPIXELFORMAT& pf)
+{
+    return {int(pf.dwRGBBitCount), pf.dwRBitMask, pf.dwGBitMask, pf.dwBBitMask, pf.dwRGBAlphaBitMask};
+}
+
+} // namespace
+
+PictureCopy CopyPicture(IDirectDrawSurface7* surface)
+{
+    DDSURFACEDESC2 locked{};
+    if (!surface || surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr) != DD_OK)
+        return {};
+    const PictureCopy picture = Copy({static_cast<std::uint8_t*>(locked.lpSurface), int(locked.dwWidth),
+                                      int(locked.dwHeight), locked.lPitch, LayoutOf(locked.ddpfPixelFormat), nullptr});
+    surface->Unlock(nullptr);
+    return picture;
+}
+
+PictureCopy ShownPicture(IDirectDraw7* directDraw)
+{
+    auto* dd = ddraw::DirectDraw::From(directDraw);
+    if (!dd || !dd->State().primary)
+        return {};
+    return Copy(dd->State().primary->Pixels());
 }
 
 } // namespace platform

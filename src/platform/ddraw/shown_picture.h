@@ -1,4 +1,4 @@
-// What the display shows: a copy of the primary surface's pixels, for screenshots and tests.
+// Copies of surface pixels, for screenshots and tests: what the display shows, or any surface.
 #pragma once
 
 #include "platform/ddraw/ddraw.h"
@@ -9,9 +9,8 @@
 
 namespace platform {
 
-// A copy of what the primary shows now: the front buffer in full screen, the window's
-// client area in window mode. Empty when there is no primary.
-struct ShownPictureCopy {
+// A surface's pixels in its own layout, rows top first without padding.
+struct PictureCopy {
     int width = 0;
     int height = 0;
     PixelLayout layout;
@@ -28,6 +27,11 @@ struct ShownPictureCopy {
     std::vector<std::uint32_t> Rgb() const;
 };
 
-ShownPictureCopy ShownPicture(IDirectDraw7* directDraw);
+// A copy of `surface` (locked for the copy); empty when it cannot be locked.
+PictureCopy CopyPicture(IDirectDrawSurface7* surface);
+
+// A copy of what the primary shows now: the front buffer in full screen, the window's
+// client area in window mode. Empty when there is no primary.
+PictureCopy ShownPicture(IDirectDraw7* directDraw);
 
 } // namespace platform
