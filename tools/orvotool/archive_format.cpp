@@ -1,6 +1,7 @@
 // Archive entries: the marker, the header words and the image block, little-endian.
 #include "archive_format.h"
 
+#include "platform/channel_width.h"
 #include "sheets_quantise.h"
 #include "world/TileData.h"
 
@@ -29,12 +30,6 @@ void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
     out.push_back(std::uint8_t(v >> 8));
 }
 
-// Top bits repeated into the low ones, so rounding back to the field is exact.
-std::uint8_t Widen(int value, int bits)
-{
-    return std::uint8_t(value << (8 - bits) | value >> (2 * bits - 8));
-}
-
 int Narrow(int value, int bits)
 {
     const int top = (1 << bits) - 1;
@@ -52,7 +47,10 @@ orvo_image::Rgba ArchivePixelColour(std::uint16_t pixel)
 {
     if (pixel == kArchiveTransparent)
         return {0, 0, 0, 0};
-    return {Widen(pixel >> 11, 5), Widen(pixel >> 5 & 63, 6), Widen(pixel & 31, 5), 255};
+    // Top bits repeated into the low ones, so rounding back to the field is exact.
+    using platform::WidenTo8;
+    return {std::uint8_t(WidenTo8(pixel >> 11, 5)), std::uint8_t(WidenTo8(pixel >> 5 & 63, 6)),
+            std::uint8_t(WidenTo8(pixel & 31, 5)), 255};
 }
 
 std::uint16_t ArchivePixelOf(const orvo_image::Rgba& colour)
