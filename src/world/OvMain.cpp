@@ -4,7 +4,10 @@
 
 #include "actors/OvPerson.h"
 #include "actors/Sprite.h"
-#include "app/MainUnit.h"
+#include "app/ShellGlobals.h"
+#include "display/DisplaySettings.h"
+#include "display/GxDirectDraw.h"
+#include "effects3d/UGxDx3D.h"
 
 std::int32_t ViewX = 1600;
 std::int32_t ViewY = 1400;
@@ -132,7 +135,8 @@ void TMainSystem::ShowFrame()
         Display->Present(ViewRect);
     } else {
         // The client area on the screen, by the window's fixed border sizes.
-        const POINT origin{Basic->Left() + 4, Basic->Top() + 24};
+        const POINT form = BasicPosition();
+        const POINT origin{form.x + 4, form.y + 24};
         Display->Present({origin.x, origin.y, origin.x + kScreenWidth, origin.y + kScreenHeight});
     }
 }

@@ -1,6 +1,5 @@
 // DrawMap: the background, the map's cells back to front and each actor after its row.
 #include "actors/Mirage.h"
-#include "app/MainUnit.h"
 #include "world/OvMain.h"
 #include "world/Projection.h"
 #include "world/TileCatalogue.h"
