@@ -12,7 +12,6 @@
 std::int32_t ViewX = 1600;
 std::int32_t ViewY = 1400;
 POINT CursorPos{};
-std::int32_t FrameCount = 0;
 std::int32_t PlayerSlot = 0;
 
 namespace {

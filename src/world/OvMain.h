@@ -3,6 +3,7 @@
 #pragma once
 
 #include "effects3d/EffectTexture.h"
+#include "map/FrameCount.h"
 #include "map/OvMap.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/types.h"
@@ -13,11 +14,11 @@
 #include <memory>
 #include <string>
 
-// World globals.
+// World globals. The frame counter FrameCount is one of them; it lives with the map, whose
+// tile animation reads it.
 extern std::int32_t ViewX;      // world x drawn at screen x 464
 extern std::int32_t ViewY;      // world y drawn at screen y 324
 extern POINT CursorPos;         // mouse in client pixels, read at the start of each frame
-extern std::int32_t FrameCount; // frames since the main form was created
 extern std::int32_t PlayerSlot; // actor slot of the character the user steers
 
 class TMirage;

@@ -1,8 +1,8 @@
 // DrawMap: the background, the map's cells back to front and each actor after its row.
 #include "actors/Mirage.h"
+#include "catalogue/TileCatalogue.h"
 #include "world/OvMain.h"
 #include "world/Projection.h"
-#include "world/TileCatalogue.h"
 
 #include <limits>
 

@@ -1,8 +1,8 @@
 // Clipped blits to the back buffer: sheet rectangles, the cursor arrow and archive images.
 #include "app/ShellGlobals.h"
+#include "catalogue/TileCatalogue.h"
 #include "display/GxDirectDraw.h"
 #include "world/OvMain.h"
-#include "world/TileCatalogue.h"
 
 #include <cstring>
 #include <limits>

@@ -1,12 +1,12 @@
 // Checks the generated town map: file layout, tile ranges, water, doors, the start spot and where a
 // walker can and cannot go.
+#include "catalogue/TileCatalogue.h"
 #include "map/OvMap.h"
 #include "mapgen/map_writer.h"
 #include "mapgen/parola.h"
 #include "mapgen/projection.h"
 #include "platform/win/forms.h"
 #include "tile_table.h"
-#include "world/TileCatalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What every catalogue tile depicts, so that map building can choose tiles by meaning.
 #pragma once
 
-#include "world/TileCatalogue.h"
+#include "catalogue/TileCatalogue.h"
 
 #include <array>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Tiles chosen by what the art shows, looked up in the art tool's table at compile time.
 #pragma once
 
+#include "catalogue/TileCatalogue.h"
 #include "tile_table.h"
-#include "world/TileCatalogue.h"
 
 #include <stdexcept>
 
