@@ -9,8 +9,8 @@
 #include "display/GxDirectDraw.h"
 #include "effects3d/UGxDx3D.h"
 
-std::int32_t ViewX = 1600;
-std::int32_t ViewY = 1400;
+std::int32_t ViewX = kViewStartX;
+std::int32_t ViewY = kViewStartY;
 POINT CursorPos{};
 std::int32_t PlayerSlot = 0;
 
@@ -19,7 +19,6 @@ namespace {
 constexpr std::int32_t kScrollStepX = 16;
 constexpr std::int32_t kScrollStepY = 6;
 constexpr std::int32_t kCharacterImageSet = 3;
-constexpr POINT kCharacterStart{1500, 1400};
 constexpr std::uint32_t kIceBallDestBlend = 2;
 constexpr std::int32_t kIceBallIntensity = 150;
 

@@ -7,6 +7,7 @@
 #include "map/OvMap.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/types.h"
+#include "world/ScreenLayout.h"
 #include "world/TileData.h"
 
 #include <array>
@@ -36,12 +37,6 @@ using TActorSlots = std::array<std::unique_ptr<TMirage>, kActorSlotCount>;
 inline constexpr int kEffectSlotCount = 10;
 inline constexpr int kIceBallEffect = 0;
 using TEffectSlots = std::array<std::unique_ptr<TEffectTexture>, kEffectSlotCount>;
-
-// The screen the scene is laid out for, and where the view origin lands on it.
-inline constexpr std::int32_t kScreenWidth = 800;
-inline constexpr std::int32_t kScreenHeight = 600;
-inline constexpr std::int32_t kViewAnchorX = 464;
-inline constexpr std::int32_t kViewAnchorY = 324;
 
 // The cursor arrow on sheet 3.
 inline constexpr RECT CursorRect{0, 409, 18, 427};
