@@ -1,7 +1,9 @@
 // TMirage: placing, drawing and the life count of the actor base.
 #include "actors/Mirage.h"
 
-#include "app/MainUnit.h"
+#include "app/ShellGlobals.h"
+#include "effects3d/UGxDx3D.h"
+#include "world/OvMain.h"
 
 #include <limits>
 

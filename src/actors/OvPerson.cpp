@@ -4,9 +4,11 @@
 #include "actors/Random.h"
 #include "actors/Rounding.h"
 #include "actors/StepToward.h"
-#include "app/MainUnit.h"
+#include "app/ShellGlobals.h"
+#include "effects3d/UGxDx3D.h"
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
+#include "world/OvMain.h"
 
 #include <cmath>
 #include <cstdlib>

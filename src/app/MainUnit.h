@@ -1,6 +1,7 @@
 // The application shell: the main form, the long-lived objects and the frame pump.
 #pragma once
 
+#include "app/ShellGlobals.h"
 #include "display/DisplaySettings.h"
 #include "display/GxDirectDraw.h"
 #include "effects3d/UGxDx3D.h"
@@ -38,14 +39,6 @@ class TBasic : public TForm {
     // failure closes the form.
     void SetupDisplayOrClose();
 };
-
-// Shell globals.
-extern TBasic* Basic;
-extern TDisplaySettings DisplaySettings;
-extern std::unique_ptr<TGxDirectDraw> Display;
-extern std::unique_ptr<TGxDirect3D> Effects3D;
-extern std::unique_ptr<TDirectMusic> Music;
-extern std::unique_ptr<TMainSystem> MainSystem;
 
 // Frames to run before the form closes itself; 0 (the default) runs until the user quits.
 extern int FrameLimit;

@@ -44,11 +44,15 @@ class TGxDirectDraw {
     // The one rule for DirectDraw results: true when the caller is done with the call,
     // false when it should make the same call again.
     bool CheckResult(HRESULT result);
-    // Makes a DirectDraw call again until CheckResult accepts its result.
-    template <typename Call> void Retry(Call call)
+    // Makes a DirectDraw call again until CheckResult accepts its result, and answers the
+    // last result so that the caller can tell a refused lock from a granted one.
+    template <typename Call> HRESULT Retry(Call call)
     {
-        while (!CheckResult(call())) {
-        }
+        HRESULT result;
+        do {
+            result = call();
+        } while (!CheckResult(result));
+        return result;
     }
     HRESULT RestoreSurfaces();
     void ReloadSheets();

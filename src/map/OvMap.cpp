@@ -1,7 +1,7 @@
 // Cell access, flags and the walking rule of the map.
 #include "map/OvMap.h"
 
-#include "world/OvMain.h"
+#include "map/FrameCount.h"
 
 std::int16_t TMap::GetCell(std::uint8_t layer, std::int32_t column, std::int32_t row) const
 {

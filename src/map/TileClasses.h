@@ -1,7 +1,7 @@
 // The map's fixed tile classes: blocking ground, walls, doors, fires and climb steps.
 #pragma once
 
-#include "world/TileCatalogue.h"
+#include "catalogue/TileCatalogue.h"
 
 #include <array>
 #include <cstdint>

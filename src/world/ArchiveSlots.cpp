@@ -1,8 +1,10 @@
 // The world's archive image slots: loading, lookup, freeing and the layout for the display.
-#include "app/MainUnit.h"
+#include "app/ShellGlobals.h"
+#include "display/GxDirectDraw.h"
 #include "platform/diagnostics.h"
 #include "platform/rtl/binary_file.h"
 #include "platform/rtl/data_folder.h"
+#include "platform/win/forms.h"
 #include "world/OvMain.h"
 
 #include <cerrno>

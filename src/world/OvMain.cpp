@@ -4,12 +4,14 @@
 
 #include "actors/OvPerson.h"
 #include "actors/Sprite.h"
-#include "app/MainUnit.h"
+#include "app/ShellGlobals.h"
+#include "display/DisplaySettings.h"
+#include "display/GxDirectDraw.h"
+#include "effects3d/UGxDx3D.h"
 
-std::int32_t ViewX = 1600;
-std::int32_t ViewY = 1400;
+std::int32_t ViewX = kViewStartX;
+std::int32_t ViewY = kViewStartY;
 POINT CursorPos{};
-std::int32_t FrameCount = 0;
 std::int32_t PlayerSlot = 0;
 
 namespace {
@@ -17,7 +19,6 @@ namespace {
 constexpr std::int32_t kScrollStepX = 16;
 constexpr std::int32_t kScrollStepY = 6;
 constexpr std::int32_t kCharacterImageSet = 3;
-constexpr POINT kCharacterStart{1500, 1400};
 constexpr std::uint32_t kIceBallDestBlend = 2;
 constexpr std::int32_t kIceBallIntensity = 150;
 
@@ -132,7 +133,8 @@ void TMainSystem::ShowFrame()
         Display->Present(ViewRect);
     } else {
         // The client area on the screen, by the window's fixed border sizes.
-        const POINT origin{Basic->Left() + 4, Basic->Top() + 24};
+        const POINT form = BasicPosition();
+        const POINT origin{form.x + 4, form.y + 24};
         Display->Present({origin.x, origin.y, origin.x + kScreenWidth, origin.y + kScreenHeight});
     }
 }

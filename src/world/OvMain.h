@@ -3,9 +3,11 @@
 #pragma once
 
 #include "effects3d/EffectTexture.h"
+#include "map/FrameCount.h"
 #include "map/OvMap.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/types.h"
+#include "world/ScreenLayout.h"
 #include "world/TileData.h"
 
 #include <array>
@@ -13,11 +15,11 @@
 #include <memory>
 #include <string>
 
-// World globals.
+// World globals. The frame counter FrameCount is one of them; it lives with the map, whose
+// tile animation reads it.
 extern std::int32_t ViewX;      // world x drawn at screen x 464
 extern std::int32_t ViewY;      // world y drawn at screen y 324
 extern POINT CursorPos;         // mouse in client pixels, read at the start of each frame
-extern std::int32_t FrameCount; // frames since the main form was created
 extern std::int32_t PlayerSlot; // actor slot of the character the user steers
 
 class TMirage;
@@ -35,12 +37,6 @@ using TActorSlots = std::array<std::unique_ptr<TMirage>, kActorSlotCount>;
 inline constexpr int kEffectSlotCount = 10;
 inline constexpr int kIceBallEffect = 0;
 using TEffectSlots = std::array<std::unique_ptr<TEffectTexture>, kEffectSlotCount>;
-
-// The screen the scene is laid out for, and where the view origin lands on it.
-inline constexpr std::int32_t kScreenWidth = 800;
-inline constexpr std::int32_t kScreenHeight = 600;
-inline constexpr std::int32_t kViewAnchorX = 464;
-inline constexpr std::int32_t kViewAnchorY = 324;
 
 // The cursor arrow on sheet 3.
 inline constexpr RECT CursorRect{0, 409, 18, 427};

@@ -1,9 +1,8 @@
 // DrawMap: the background, the map's cells back to front and each actor after its row.
 #include "actors/Mirage.h"
-#include "app/MainUnit.h"
 #include "world/OvMain.h"
 #include "world/Projection.h"
-#include "world/TileCatalogue.h"
+#include "world/SceneRules.h"
 
 #include <limits>
 
@@ -42,44 +41,17 @@ void TMainSystem::DrawMap(std::int32_t vx, std::int32_t vy)
     DrawBackground();
     const TMap* map = Map.get();
     for (std::int32_t i = 0; i < kSceneRows; ++i) {
-        std::int32_t sx = dx - 32 + (i % 2 == 1 ? 32 : 0);
-        const std::int32_t sy = dy - 24 + 12 * i;
+        std::int32_t sx = dx - scene_rules::kAnchorLeft + (i % 2 == 1 ? 32 : 0);
+        const std::int32_t sy = dy - scene_rules::kAnchorUp + 12 * i;
         std::int64_t c = c0 - i / 2;
         std::int64_t r = r0 + (i + 1) / 2;
         for (int j = 0; j < kCellsPerRow; ++j, sx += 64, ++c, ++r) {
             // The layers as GetCell gives them, from one look-up of the cell.
-            const TMapCell& cell = CellOrEmpty(map, c, r);
-            std::int32_t ground = map_tiles::AnimatedGround(cell.Ground, FrameCount);
-            const std::int32_t level = cell.Level;
-            if (cell.DoorState > 0 && TMap::IsDoorTile(ground))
-                ground = TMap::OpenDoorTile(ground);
-            // A ground value outside the catalogue draws nothing and lifts nothing: its
-            // overlay stands on the unlifted anchor.
-            std::int32_t lift = 0;
-            if (TMap::IsValidTile(ground)) {
-                const TTileEntry& tile = TileCatalogue[std::size_t(ground)];
-                lift = tile.HeightStep * level;
-                switch (tile.Sheet) {
-                case 5:
-                case 7:
-                    break;
-                case 2:
-                case 4:
-                case 6:
-                case 8:
-                    DrawTile(sx, sy, ground, false);
-                    break;
-                default:
-                    DrawTile(sx, sy - lift, ground, false);
-                    break;
-                }
-            }
-            const std::int32_t overlay = cell.Overlay;
-            if (overlay > 0 && TMap::IsValidTile(overlay)) {
-                const bool tree = TileCatalogue[std::size_t(overlay)].Sheet == 3;
-                DrawTile(sx, sy - lift - (tree ? projection::kTreeOverlayRise : projection::kOverlayRise), overlay,
-                         false);
-            }
+            const scene_rules::TCellDrawing drawing = scene_rules::CellDrawing(CellOrEmpty(map, c, r), FrameCount);
+            if (drawing.DrawGround)
+                DrawTile(sx, sy - drawing.GroundRise, drawing.Ground, false);
+            if (drawing.DrawOverlay)
+                DrawTile(sx, sy - drawing.OverlayRise, drawing.Overlay, false);
         }
         DrawActorsOfRow(ox, oy, sy);
     }

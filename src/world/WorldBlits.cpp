@@ -1,8 +1,8 @@
 // Clipped blits to the back buffer: sheet rectangles, the cursor arrow and archive images.
-#include "app/MainUnit.h"
-#include "world/DisplayCalls.h"
+#include "app/ShellGlobals.h"
+#include "catalogue/TileCatalogue.h"
+#include "display/GxDirectDraw.h"
 #include "world/OvMain.h"
-#include "world/TileCatalogue.h"
 
 #include <cstring>
 #include <limits>
@@ -19,9 +19,9 @@ class TWorkSurfaceLock {
   public:
     explicit TWorkSurfaceLock(IDirectDrawSurface7* surface) : surface_(surface)
     {
-        locked_ = RepeatUnderCheckResult([this] {
-                      return surface_->Lock(nullptr, &desc_, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr);
-                  }) == DD_OK;
+        locked_ = Display->Retry([this] {
+            return surface_->Lock(nullptr, &desc_, DDLOCK_WAIT | DDLOCK_WRITEONLY, nullptr);
+        }) == DD_OK;
     }
     ~TWorkSurfaceLock()
     {
@@ -130,7 +130,7 @@ template <typename RowWriter> void DrawImageWith(std::int32_t x, std::int32_t y,
         }
     }
     RECT source{span.X, span.Y, span.X + span.Width, span.Y + span.Height};
-    RepeatUnderCheckResult([&] {
+    Display->Retry([&] {
         return Display->BackBuffer->BltFast(DWORD(span.X), DWORD(span.Y), work, &source, DDBLTFAST_SRCCOLORKEY);
     });
 }
@@ -195,7 +195,7 @@ void TMainSystem::DrawSurface(std::int32_t x, std::int32_t y, IDirectDrawSurface
     RECT clipped = rect;
     ClipToView(x, y, clipped, placed);
     // An empty or inverted rectangle is refused by BltFast: nothing drawn, as intended.
-    RepeatUnderCheckResult(
+    Display->Retry(
         [&] { return Display->BackBuffer->BltFast(DWORD(x), DWORD(y), surface, &clipped, DDBLTFAST_SRCCOLORKEY); });
 }
 
@@ -218,6 +218,5 @@ void TMainSystem::DrawBackground()
 {
     if (!Display || !Display->BackBuffer || !Display->Aux[1])
         return;
-    RepeatUnderCheckResult(
-        [] { return Display->BackBuffer->Blt(nullptr, Display->Aux[1].Get(), nullptr, 0, nullptr); });
+    Display->Retry([] { return Display->BackBuffer->Blt(nullptr, Display->Aux[1].Get(), nullptr, 0, nullptr); });
 }

@@ -34,13 +34,12 @@ TEST_F(DisplayTest, RetryRepeatsABusyCall)
     hooks::FailCall("BltFast", 1, DDERR_WASSTILLDRAWING, 3);
     int calls = 0;
     RECT tile{64, 0, 128, 28};
-    HRESULT last = DDERR_GENERIC;
-    device->Retry([&] {
+    const HRESULT answered = device->Retry([&] {
         ++calls;
-        return last = device->BackBuffer->BltFast(0, 0, device->Sheets[1].Get(), &tile, DDBLTFAST_SRCCOLORKEY);
+        return device->BackBuffer->BltFast(0, 0, device->Sheets[1].Get(), &tile, DDBLTFAST_SRCCOLORKEY);
     });
     EXPECT_EQ(calls, 4);
-    EXPECT_EQ(last, DD_OK);
+    EXPECT_EQ(answered, DD_OK);
 }
 
 TEST_F(DisplayTest, LostSurfacesAreRestoredReloadedAndTheBlitMadeAgain)
@@ -76,11 +75,12 @@ TEST_F(DisplayTest, WhileRestoringFailsTheCallIsGivenUp)
     hooks::SetRestoreBlocked(device->DDObject.Get(), true);
     RECT tile{64, 0, 128, 28};
     int calls = 0;
-    device->Retry([&] {
+    const HRESULT answered = device->Retry([&] {
         ++calls;
         return device->BackBuffer->BltFast(64, 0, device->Sheets[1].Get(), &tile, DDBLTFAST_SRCCOLORKEY);
     });
     EXPECT_EQ(calls, 1);
+    EXPECT_EQ(answered, DDERR_SURFACELOST) << "the given-up call's own result comes back";
     EXPECT_NE(device->RestoreSurfaces(), DD_OK);
 
     hooks::SetRestoreBlocked(device->DDObject.Get(), false);

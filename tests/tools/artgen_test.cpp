@@ -1,11 +1,11 @@
 // Checks the generated sheets: bitmap format, colour key, layout of every tile and byte-identical output.
 #include "artgen.h"
 #include "background.h"
+#include "catalogue/TileCatalogue.h"
 #include "image.h"
 #include "palette.h"
 #include "sheets.h"
 #include "tile_table.h"
-#include "world/TileCatalogue.h"
 
 #include <gtest/gtest.h>
 

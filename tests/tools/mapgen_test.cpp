@@ -1,12 +1,14 @@
 // Checks the generated town map: file layout, tile ranges, water, doors, the start spot and where a
 // walker can and cannot go.
+#include "catalogue/TileCatalogue.h"
 #include "map/OvMap.h"
+#include "map/TileClasses.h"
 #include "mapgen/map_writer.h"
 #include "mapgen/parola.h"
-#include "mapgen/projection.h"
 #include "platform/win/forms.h"
 #include "tile_table.h"
-#include "world/TileCatalogue.h"
+#include "world/Projection.h"
+#include "world/ScreenLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -71,10 +73,21 @@ class ParolaFile : public ::testing::Test {
     }
 };
 
-bool IsBlockingGroundTile(int tile)
+struct TCellPos {
+    int C = 0;
+    int R = 0;
+};
+
+// The cell the game puts the character on, picked by the game's own rule.
+TCellPos StartCell(int mapWidth)
 {
-    return (tile >= 2 && tile <= 10) || (tile >= 12 && tile <= 20) || tile == 23;
+    const projection::TCellPos cell = projection::CellAt(mapWidth, kCharacterStart.x, kCharacterStart.y);
+    return {int(cell.Column), int(cell.Row)};
 }
+
+using map_tiles::IsBlockingGround;
+using map_tiles::IsObstacleOverlay;
+using map_tiles::IsWallSheetGround;
 
 bool IsWater(TileKind kind)
 {
@@ -87,11 +100,10 @@ bool IsWater(TileKind kind)
 // standing object, no fence flag, not too high.
 bool WalkableFromMeadow(const TFileCell& cell)
 {
-    const int sheet = TileCatalogue[cell.Ground].Sheet;
     if (cell.Flags & 16)
         return false;
-    return !IsBlockingGroundTile(cell.Ground) && sheet != 2 && sheet != 4 && sheet != 6 && sheet != 8 &&
-           (cell.Overlay <= 0 || TileCatalogue[cell.Overlay].Sheet != 3) && cell.Level == 0 &&
+    return !IsBlockingGround(cell.Ground) && !IsWallSheetGround(cell.Ground) &&
+           (cell.Overlay <= 0 || !IsObstacleOverlay(cell.Overlay)) && cell.Level == 0 &&
            TileCatalogue[cell.Ground].HeightStep == 5;
 }
 
@@ -142,7 +154,7 @@ TEST_F(ParolaFile, WaterIsBlockingGroundUnlessMarkedAsACrossing)
             if (!IsWater(kArtTiles[cell.Ground].Kind))
                 continue;
             ++water;
-            EXPECT_TRUE(IsBlockingGroundTile(cell.Ground)) << "water at " << c << "," << r;
+            EXPECT_TRUE(IsBlockingGround(cell.Ground)) << "water at " << c << "," << r;
             if (cell.Flags & 8) {
                 EXPECT_EQ(kArtTiles[cell.Ground].Kind, TileKind::WaterRocks) << "only stepping stones may be crossed";
             }
@@ -153,12 +165,12 @@ TEST_F(ParolaFile, WaterIsBlockingGroundUnlessMarkedAsACrossing)
 
 TEST_F(ParolaFile, StartSpotIsOpenWalkableGround)
 {
-    const mapgen::TCellPos start = mapgen::CellAt(Map().Width, mapgen::kStartX, mapgen::kStartY);
+    const TCellPos start = StartCell(Map().Width);
     // The reference point of the start cell lies 32 right and 36 below its diamond's centre, which must
     // be within half a diamond of the start point.
-    const int centreX = mapgen::CellX(start.C, start.R) - 32;
-    const int centreY = mapgen::CellY(Map().Width, start.C, start.R) - 36;
-    EXPECT_LE(3 * std::abs(mapgen::kStartX - centreX) + 8 * std::abs(mapgen::kStartY - centreY), 96);
+    const int centreX = int(projection::CellX(start.C, start.R)) - 32;
+    const int centreY = int(projection::CellY(Map().Width, start.C, start.R)) - 36;
+    EXPECT_LE(3 * std::abs(kCharacterStart.x - centreX) + 8 * std::abs(kCharacterStart.y - centreY), 96);
     for (int dr = -2; dr <= 2; ++dr)
         for (int dc = -2; dc <= 2; ++dc) {
             ASSERT_TRUE(Map().Inside(start.C + dc, start.R + dr));
@@ -171,19 +183,18 @@ TEST_F(ParolaFile, FirstScreenShowsTheTown)
 {
     // Cells whose diamond centre falls on the first screen.
     int walls = 0, water = 0, objects = 0;
-    const int left = mapgen::kViewX - mapgen::kViewOriginScreenX;
-    const int top = mapgen::kViewY - mapgen::kViewOriginScreenY;
+    const int left = kViewStartX - kViewAnchorX;
+    const int top = kViewStartY - kViewAnchorY;
     for (int r = 0; r < Map().Height; ++r) {
         for (int c = 0; c < Map().Width; ++c) {
-            const int x = mapgen::CellX(c, r) - 32 - left;
-            const int y = mapgen::CellY(Map().Width, c, r) - 36 - top;
-            if (x < 0 || y < 0 || x >= mapgen::kScreenWidth || y >= mapgen::kScreenHeight)
+            const int x = int(projection::CellX(c, r)) - 32 - left;
+            const int y = int(projection::CellY(Map().Width, c, r)) - 36 - top;
+            if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight)
                 continue;
             const TFileCell cell = Map().Cell(c, r);
-            const int sheet = TileCatalogue[cell.Ground].Sheet;
-            walls += sheet == 2 || sheet == 4 || sheet == 6 || sheet == 8;
-            water += IsBlockingGroundTile(cell.Ground);
-            objects += cell.Overlay > 0 && TileCatalogue[cell.Overlay].Sheet == 3;
+            walls += IsWallSheetGround(cell.Ground);
+            water += IsBlockingGround(cell.Ground);
+            objects += cell.Overlay > 0 && IsObstacleOverlay(cell.Overlay);
         }
     }
     EXPECT_GT(walls, 20);
@@ -199,16 +210,16 @@ class ParolaWalks : public ParolaFile {
         ParolaFile::SetUp();
         ASSERT_TRUE(Loaded.Load("Parola"));
         ASSERT_EQ(Loaded.Width(), Map().Width);
-        Start = mapgen::CellAt(Map().Width, mapgen::kStartX, mapgen::kStartY);
+        Start = StartCell(Map().Width);
         Reached.assign(std::size_t(Map().Width) * std::size_t(Map().Height), false);
-        std::queue<mapgen::TCellPos> open;
+        std::queue<TCellPos> open;
         open.push(Start);
         Reach(Start);
         while (!open.empty()) {
-            const mapgen::TCellPos at = open.front();
+            const TCellPos at = open.front();
             open.pop();
             for (const auto& [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                const mapgen::TCellPos next{at.C + dc, at.R + dr};
+                const TCellPos next{at.C + dc, at.R + dr};
                 if (Loaded.CanStep(at.C, at.R, next.C, next.R) && !IsReached(next)) {
                     Reach(next);
                     open.push(next);
@@ -216,11 +227,11 @@ class ParolaWalks : public ParolaFile {
             }
         }
     }
-    bool IsReached(mapgen::TCellPos p) const { return Reached[std::size_t(p.R) * Map().Width + p.C]; }
-    void Reach(mapgen::TCellPos p) { Reached[std::size_t(p.R) * Map().Width + p.C] = true; }
+    bool IsReached(TCellPos p) const { return Reached[std::size_t(p.R) * Map().Width + p.C]; }
+    void Reach(TCellPos p) { Reached[std::size_t(p.R) * Map().Width + p.C] = true; }
 
     TMap Loaded;
-    mapgen::TCellPos Start;
+    TCellPos Start;
     std::vector<bool> Reached;
 };
 
@@ -241,7 +252,7 @@ TEST_F(ParolaWalks, TheRiverCanBeCrossedAndTheHillClimbed)
                 continue;
             onHighGround = onHighGround || Loaded.CellHeight(c, r) >= 65;
             for (int up = r - 1; up > Start.R && !beyondWater; --up)
-                beyondWater = IsBlockingGroundTile(Map().Cell(c, up).Ground) && !(Map().Cell(c, up).Flags & 8);
+                beyondWater = IsBlockingGround(Map().Cell(c, up).Ground) && !(Map().Cell(c, up).Flags & 8);
         }
     }
     EXPECT_TRUE(beyondWater) << "nothing south of the river can be reached";
@@ -256,7 +267,7 @@ TEST_F(ParolaWalks, SomeRaisedGroundIsTooSteepToClimbFromTheMeadow)
             const TFileCell low = Map().Cell(c, r);
             const TFileCell high = Map().Cell(c + 1, r);
             if (low.Level == 0 && TileCatalogue[low.Ground].Sheet == 1 && low.Ground < 50 &&
-                !IsBlockingGroundTile(low.Ground) && TileCatalogue[high.Ground].Sheet == 1 && high.Ground >= 65 &&
+                !IsBlockingGround(low.Ground) && TileCatalogue[high.Ground].Sheet == 1 && high.Ground >= 65 &&
                 !Loaded.CanStep(c, r, c + 1, r))
                 ++sheer;
         }
@@ -268,8 +279,7 @@ TEST_F(ParolaWalks, FencedAndBuiltCellsAreNeverReached)
     for (int r = 0; r < Map().Height; ++r)
         for (int c = 0; c < Map().Width; ++c) {
             const TFileCell cell = Map().Cell(c, r);
-            const int sheet = TileCatalogue[cell.Ground].Sheet;
-            const bool wall = (sheet == 2 || sheet == 4 || sheet == 6 || sheet == 8) && !TMap::IsDoorTile(cell.Ground);
+            const bool wall = IsWallSheetGround(cell.Ground) && !TMap::IsDoorTile(cell.Ground);
             if ((cell.Flags & 16) || wall) {
                 EXPECT_FALSE(IsReached({c, r})) << c << "," << r;
             }

@@ -4,13 +4,13 @@
 
 #include "actors/Mirage.h"
 #include "app/MainUnit.h"
+#include "catalogue/TileCatalogue.h"
 #include "map/map_bytes.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/pixel_layout.h"
 #include "platform/win/forms.h"
 #include "support/surface_probe.h"
 #include "world/OvMain.h"
-#include "world/TileCatalogue.h"
 #include "world/rect_print.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Checks the tile catalogue against the known sheet layout.
-#include "world/TileCatalogue.h"
+#include "catalogue/TileCatalogue.h"
 
 #include <gtest/gtest.h>
 

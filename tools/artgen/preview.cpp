@@ -2,8 +2,8 @@
 #include "preview.h"
 
 #include "background.h"
+#include "catalogue/TileCatalogue.h"
 #include "sheets.h"
-#include "world/TileCatalogue.h"
 
 #include <algorithm>
 #include <array>

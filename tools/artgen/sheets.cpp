@@ -1,9 +1,9 @@
 // Draws every catalogue tile of a sheet at its rectangle, then the interface pieces.
 #include "sheets.h"
 
+#include "catalogue/TileCatalogue.h"
 #include "interface_pieces.h"
 #include "tile_art.h"
-#include "world/TileCatalogue.h"
 
 #include <stdexcept>
 #include <string>

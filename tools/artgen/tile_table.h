@@ -2,8 +2,8 @@
 // constexpr: the map builder picks its tiles from it at compile time.
 #pragma once
 
+#include "catalogue/TileCatalogue.h"
 #include "tile_kinds.h"
-#include "world/TileCatalogue.h"
 
 #include <array>
 #include <cstdint>

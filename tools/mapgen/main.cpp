@@ -3,7 +3,7 @@
 #include "parola.h"
 #include "picture_export.h"
 #include "preview.h"
-#include "projection.h"
+#include "world/ScreenLayout.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +17,9 @@ int Usage(const char* self)
     std::fprintf(stderr,
                  "usage: %s <map.HMp>...            write the town map to each file\n"
                  "       %s --preview <file.png>    the whole town at half size\n"
-                 "       %s --view <x> <y> <file.png>  the screen the game shows at view origin (x, y)\n",
-                 self, self, self);
+                 "       %s --view <x> <y> <file.png>  the screen the game shows at view origin (x, y)\n"
+                 "       %s --view <file.png>       the first screen of the game\n",
+                 self, self, self, self);
     return 2;
 }
 
@@ -32,6 +33,11 @@ int main(int argc, char** argv)
         const std::string first = argv[1];
         if (first == "--preview" && argc == 3) {
             orvo_image::WritePng(argv[2], artgen::ToRgba(mapgen::RenderOverview(mapgen::BuildParola())));
+            return 0;
+        }
+        if (first == "--view" && argc == 3) {
+            orvo_image::WritePng(argv[2],
+                                 artgen::ToRgba(mapgen::RenderView(mapgen::BuildParola(), kViewStartX, kViewStartY)));
             return 0;
         }
         if (first == "--view" && argc == 5) {

@@ -7,10 +7,11 @@
 #include "cell_hash.h"
 #include "greenery.h"
 #include "interior.h"
-#include "projection.h"
 #include "streets.h"
 #include "terrain.h"
 #include "tiles.h"
+#include "world/Projection.h"
+#include "world/ScreenLayout.h"
 
 namespace mapgen {
 
@@ -18,9 +19,8 @@ namespace {
 
 using namespace tiles;
 
-// The start cell with a map 120 columns wide: where (1500, 1400) falls.
-constexpr TCellPos kStart = CellAt(kParolaWidth, kStartX, kStartY);
-static_assert(kStart == TCellPos{24, 24});
+// The green is laid out round the cell where the character starts on a map 120 columns wide.
+static_assert(projection::CellAt(kParolaWidth, kCharacterStart.x, kCharacterStart.y) == projection::TCellPos{24, 24});
 
 constexpr int kStreetRow = 16;  // main street rows 16..17, along the columns
 constexpr int kLaneColumn = 27; // lane columns 27..28, along the rows

@@ -1,12 +1,14 @@
 // Map pictures: the cells in the game's drawing order (top of the screen first, left to right within a
-// screen row), ground lifted by level except walls, overlays a storey up or, for standing objects, 7 up.
+// screen row), each drawn by the game's own rule for what a cell shows and how high.
 #include "preview.h"
 
 #include "background.h"
 #include "palette.h"
-#include "projection.h"
 #include "sheets.h"
 #include "tiles.h"
+#include "world/Projection.h"
+#include "world/SceneRules.h"
+#include "world/ScreenLayout.h"
 
 #include <algorithm>
 #include <array>
@@ -19,18 +21,6 @@ namespace {
 using artgen::IndexedImage;
 using artgen::Rgb;
 using artgen::RgbImage;
-
-constexpr std::array<std::array<int, 2>, 7> kDoors{
-    {{104, 362}, {116, 363}, {160, 364}, {351, 365}, {357, 366}, {313, 335}, {321, 336}}};
-
-int ShownGround(const TCellRecord& cell)
-{
-    if (cell.DoorState > 0)
-        for (const auto& pair : kDoors)
-            if (pair[0] == cell.Ground)
-                return pair[1];
-    return cell.Ground;
-}
 
 // A window of world pixels, left/top at (OriginX, OriginY), drawn at Scale (1 or 2 world pixels per
 // picture pixel, averaging nothing: the half-size overview samples every other pixel).
@@ -139,34 +129,20 @@ void DrawCells(TCanvas& canvas, const TTownGrid& grid)
     order.reserve(std::size_t(grid.Width()) * std::size_t(grid.Height()));
     for (int r = 0; r < grid.Height(); ++r)
         for (int c = 0; c < grid.Width(); ++c)
-            order.push_back({c, r, CellX(c, r), CellY(m, c, r)});
+            order.push_back({c, r, int(projection::CellX(c, r)), int(projection::CellY(m, c, r))});
     std::sort(order.begin(), order.end(),
               [](const TOrder& a, const TOrder& b) { return a.Y != b.Y ? a.Y < b.Y : a.X < b.X; });
 
+    // A still picture: the animated ground shows its first frame.
+    constexpr std::int32_t kStillFrame = 0;
     for (const TOrder& o : order) {
-        const TCellRecord& cell = grid.At(o.C, o.R);
-        const int ground = ShownGround(cell);
-        if (ground < 0 || ground >= kTileCount)
-            continue;
-        const int lift = TileCatalogue[ground].HeightStep * cell.Level;
-        const int ax = o.X - 32;
-        const int ay = o.Y - 24;
-        switch (SheetOf(ground)) {
-        case 5:
-        case 7:
-            break;
-        case 2:
-        case 4:
-        case 6:
-        case 8:
-            canvas.DrawTile(ax, ay, ground);
-            break;
-        default:
-            canvas.DrawTile(ax, ay - lift, ground);
-            break;
-        }
-        if (cell.Overlay > 0 && cell.Overlay < kTileCount)
-            canvas.DrawTile(ax, ay - lift - (SheetOf(cell.Overlay) == 3 ? 7 : 96), cell.Overlay);
+        const scene_rules::TCellDrawing drawing = scene_rules::CellDrawing(grid.At(o.C, o.R), kStillFrame);
+        const int ax = o.X - scene_rules::kAnchorLeft;
+        const int ay = o.Y - scene_rules::kAnchorUp;
+        if (drawing.DrawGround)
+            canvas.DrawTile(ax, ay - drawing.GroundRise, drawing.Ground);
+        if (drawing.DrawOverlay)
+            canvas.DrawTile(ax, ay - drawing.OverlayRise, drawing.Overlay);
     }
 }
 
@@ -174,10 +150,10 @@ void DrawCells(TCanvas& canvas, const TTownGrid& grid)
 
 RgbImage RenderView(const TTownGrid& grid, int viewX, int viewY)
 {
-    TCanvas canvas(viewX - kViewOriginScreenX, viewY - kViewOriginScreenY, kScreenWidth, kScreenHeight, 1);
+    TCanvas canvas(viewX - kViewAnchorX, viewY - kViewAnchorY, kScreenWidth, kScreenHeight, 1);
     canvas.FillBackground();
     DrawCells(canvas, grid);
-    canvas.MarkPoint(kStartX, kStartY);
+    canvas.MarkPoint(kCharacterStart.x, kCharacterStart.y);
     return canvas.Picture;
 }
 
@@ -193,8 +169,8 @@ RgbImage RenderOverview(const TTownGrid& grid)
     TCanvas canvas(left, top, (right - left) / kScale, (bottom - top) / kScale, kScale);
     canvas.FillBackground();
     DrawCells(canvas, grid);
-    canvas.MarkPoint(kStartX, kStartY);
-    canvas.Outline(kViewX - kViewOriginScreenX, kViewY - kViewOriginScreenY, kScreenWidth, kScreenHeight,
+    canvas.MarkPoint(kCharacterStart.x, kCharacterStart.y);
+    canvas.Outline(kViewStartX - kViewAnchorX, kViewStartY - kViewAnchorY, kScreenWidth, kScreenHeight,
                    artgen::Rgb{255, 220, 40});
     return canvas.Picture;
 }

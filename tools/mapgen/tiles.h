@@ -1,8 +1,9 @@
 // Tiles chosen by what the art shows, looked up in the art tool's table at compile time.
 #pragma once
 
+#include "catalogue/TileCatalogue.h"
+#include "map/TileClasses.h"
 #include "tile_table.h"
-#include "world/TileCatalogue.h"
 
 #include <stdexcept>
 
@@ -24,16 +25,8 @@ consteval int Tile(TileKind kind, TileStyle style = TileStyle::None, Facing face
     throw std::logic_error("the art has no such tile");
 }
 
-constexpr int SheetOf(int tile)
-{
-    return TileCatalogue[tile].Sheet;
-}
-
 // The game's fixed classes of ground, as it tests them when the walker steps.
-constexpr bool IsBlockingGround(int tile)
-{
-    return (tile >= 2 && tile <= 10) || (tile >= 12 && tile <= 20) || tile == 23;
-}
+using map_tiles::IsBlockingGround;
 
 namespace tiles {
 using K = TileKind;

@@ -1,11 +1,11 @@
 // Map file <-> Tiled map: the four layers, the hidden bytes and the checks on what comes in.
 #include "tiled_map.h"
 
+#include "catalogue/TileCatalogue.h"
 #include "commands.h"
 #include "image/image.h"
 #include "tiled_data.h"
 #include "tiled_tilesets.h"
-#include "world/TileCatalogue.h"
 
 #include <pugixml.hpp>
 

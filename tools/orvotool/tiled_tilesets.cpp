@@ -1,11 +1,11 @@
 // The tilesets: their table, built from the catalogue's blocks, and their .tsx and pictures.
 #include "tiled_tilesets.h"
 
+#include "catalogue/TileCatalogue.h"
 #include "commands.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/resources.h"
 #include "world/Projection.h"
-#include "world/TileCatalogue.h"
 
 #include <pugixml.hpp>
 

@@ -2,11 +2,11 @@
 // with our tilesets standing beside them.
 #pragma once
 
+#include "catalogue/TileCatalogue.h"
 #include "commands.h"
 #include "map_data.h"
 #include "tiled_map.h"
 #include "tiled_tilesets.h"
-#include "world/TileCatalogue.h"
 
 #include <cstring>
 #include <random>

@@ -1,0 +1,2 @@
+// Found first on the engine's include path: only src/platform may use fontconfig/fontconfig.h.
+#error "the engine does not include SDL, SDL_ttf, fontconfig or FluidSynth; only src/platform does"
