@@ -1,5 +1,6 @@
 // Our DirectDraw blits and presents beside SDL's own surface routines on the same data:
 // keyed tile blits of a scene, the background stretch, and showing a frame.
+#include "platform/cpu_features.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/ddraw_internal.h"
 #include "platform/ddraw/ddraw_testing.h"
@@ -263,6 +264,23 @@ void BM_Stretch_SDL(benchmark::State& state)
 }
 BENCHMARK(BM_Stretch_OrvoNew)->Name("BM_Stretch640x480to800x600/OrvoNew")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Stretch_SDL)->Name("BM_Stretch640x480to800x600/SDL")->Unit(benchmark::kMicrosecond);
+
+// The same stretch held to one instruction set: the plain row loop against the SSSE3 shuffles.
+void BM_StretchForm(benchmark::State& state, platform::InstructionSet set)
+{
+    if (!platform::ProcessorHas(set)) {
+        state.SkipWithError("the processor lacks this instruction set");
+        return;
+    }
+    const platform::ScopedInstructionSet ceiling(set);
+    BM_Stretch_OrvoNew(state);
+}
+BENCHMARK_CAPTURE(BM_StretchForm, Sse2, platform::InstructionSet::Sse2)
+    ->Name("BM_Stretch640x480to800x600/Sse2")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_StretchForm, Ssse3, platform::InstructionSet::Ssse3)
+    ->Name("BM_Stretch640x480to800x600/Ssse3")
+    ->Unit(benchmark::kMicrosecond);
 
 // A hidden 800 x 600 window under the dummy driver, known to our window layer.
 struct BenchWindow {

@@ -1,5 +1,6 @@
 // The full-screen picture into a window surface: an 800 x 600 16-bit frame stretched to a
 // 1024 x 768 32-bit desktop, ours in one pass beside SDL's scaled blit.
+#include "platform/cpu_features.h"
 #include "platform/ddraw/window_picture.h"
 
 #include <SDL.h>
@@ -64,3 +65,25 @@ void BM_FullScreenPicture_SDL(benchmark::State& state)
 
 BENCHMARK(BM_FullScreenPicture_OrvoNew)->Name("BM_FullScreenPicture/OrvoNew")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FullScreenPicture_SDL)->Name("BM_FullScreenPicture/SDL")->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The same picture held to one instruction set: the row widening eight pixels or sixteen at a time.
+void BM_FullScreenPictureForm(benchmark::State& state, platform::InstructionSet set)
+{
+    if (!platform::ProcessorHas(set)) {
+        state.SkipWithError("the processor lacks this instruction set");
+        return;
+    }
+    const platform::ScopedInstructionSet ceiling(set);
+    BM_FullScreenPicture_OrvoNew(state);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_FullScreenPictureForm, Sse2, platform::InstructionSet::Sse2)
+    ->Name("BM_FullScreenPicture/Sse2")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FullScreenPictureForm, Avx2, platform::InstructionSet::Avx2)
+    ->Name("BM_FullScreenPicture/Avx2")
+    ->Unit(benchmark::kMicrosecond);

@@ -1,3 +1,4 @@
+// The processor's instruction sets, asked once, and the ceiling over them.
 #include "platform/cpu_features.h"
 
 #include <atomic>
@@ -5,27 +6,69 @@
 namespace platform {
 namespace {
 
-std::atomic<bool> avx2Allowed{true};
+constexpr InstructionSet kWidest = InstructionSet::Avx2;
 
-bool ProcessorHasAvx2()
+std::atomic<InstructionSet> ceiling{kWidest};
+
+struct Processor {
+    bool ssse3, avx2;
+};
+
+const Processor& Asked()
 {
-    static const bool has = [] {
+    static const Processor processor = [] {
         __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
+        return Processor{__builtin_cpu_supports("ssse3") != 0, __builtin_cpu_supports("avx2") != 0};
     }();
-    return has;
+    return processor;
 }
 
 } // namespace
 
-bool HasAvx2()
+const char* NameOf(InstructionSet set)
 {
-    return avx2Allowed.load(std::memory_order_relaxed) && ProcessorHasAvx2();
+    switch (set) {
+    case InstructionSet::Sse2:
+        return "Sse2";
+    case InstructionSet::Ssse3:
+        return "Ssse3";
+    case InstructionSet::Avx2:
+        return "Avx2";
+    }
+    return "?";
+}
+
+bool ProcessorHas(InstructionSet set)
+{
+    switch (set) {
+    case InstructionSet::Sse2:
+        return true;
+    case InstructionSet::Ssse3:
+        return Asked().ssse3;
+    case InstructionSet::Avx2:
+        return Asked().avx2;
+    }
+    return false;
+}
+
+void LimitInstructionSets(InstructionSet limit)
+{
+    ceiling.store(limit, std::memory_order_relaxed);
+}
+
+InstructionSet InstructionSetCeiling()
+{
+    return ceiling.load(std::memory_order_relaxed);
+}
+
+bool CanUse(InstructionSet set)
+{
+    return set <= InstructionSetCeiling() && ProcessorHas(set);
 }
 
 void AllowAvx2(bool allowed)
 {
-    avx2Allowed.store(allowed, std::memory_order_relaxed);
+    LimitInstructionSets(allowed ? kWidest : InstructionSet::Ssse3);
 }
 
 } // namespace platform

@@ -1,30 +1,42 @@
-// The pixel loops come in an SSE2 form and, where the processor has it, an AVX2 form.
-// Tests that compare them with the reference run once with each.
+// The forms of the pixel loops as a test parameter: each test over them runs once per form,
+// named after it, and skips the forms the processor cannot run.
 #pragma once
 
 #include "platform/cpu_features.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+namespace platform {
+
+// Found by the test framework beside the type, for its messages.
+inline void PrintTo(InstructionSet set, std::ostream* os)
+{
+    *os << NameOf(set);
+}
+
+} // namespace platform
 
 namespace test_support {
 
-struct InstructionSet {
-    const char* name;
-    bool avx2; // false: the SSE2 forms, whatever the processor offers
-};
+using platform::InstructionSet;
+using platform::kInstructionSets;
+using platform::ScopedInstructionSet;
 
-// On a processor without AVX2 both entries run the SSE2 forms.
-inline constexpr InstructionSet kInstructionSets[] = {{"Widest", true}, {"Sse2", false}};
-
-// Holds the choice for a scope and restores the widest forms after it.
-class ScopedInstructionSet {
-  public:
-    explicit ScopedInstructionSet(const InstructionSet& set) { platform::AllowAvx2(set.avx2); }
-    ~ScopedInstructionSet() { platform::AllowAvx2(true); }
-    ScopedInstructionSet(const ScopedInstructionSet&) = delete;
-    ScopedInstructionSet& operator=(const ScopedInstructionSet&) = delete;
-};
+// For INSTANTIATE_TEST_SUITE_P over kInstructionSets alone: "Sse2", "Ssse3", "Avx2".
+inline std::string InstructionSetName(const ::testing::TestParamInfo<InstructionSet>& info)
+{
+    return platform::NameOf(info.param);
+}
 
 } // namespace test_support
+
+// In a test body or SetUp: a form the processor lacks would run its narrower form again
+// under the wider name, so the test is skipped instead, saying why.
+#define ORVO_SKIP_UNLESS_PROCESSOR_HAS(set)                                                                            \
+    do {                                                                                                               \
+        if (!platform::ProcessorHas(set))                                                                              \
+            GTEST_SKIP() << "this processor has no " << platform::NameOf(set);                                         \
+    } while (false)

@@ -247,7 +247,7 @@ ORVO_TARGET_AVX2 void BlendUnscaled565Avx2(std::uint8_t* target, const std::uint
 
 template <DWORD Src, DWORD Dst> UnscaledSpanFn Routine()
 {
-    return HasAvx2() ? &BlendUnscaled565Avx2<Src, Dst> : &BlendUnscaled565<Src, Dst>;
+    return CanUse(InstructionSet::Avx2) ? &BlendUnscaled565Avx2<Src, Dst> : &BlendUnscaled565<Src, Dst>;
 }
 
 template <DWORD Src> UnscaledSpanFn ForDestination(D3DBLEND destination)

@@ -1,7 +1,8 @@
 // The fast blitters, one set per pixel size: SSE2 keyed rows, run-walking copies and
-// table-driven stretches.
+// table-driven stretches, whose unkeyed rows take SSSE3 shuffles where they may.
 #include "platform/ddraw/blitters.h"
 
+#include "platform/cpu_features.h"
 #include "platform/ddraw/key_runs.h"
 
 #include <cstring>
@@ -213,8 +214,7 @@ template <typename Pixel> ShufflePlan& PlanShuffles(const int* cols, int width, 
 }
 
 template <typename Pixel>
-__attribute__((target("ssse3"))) void ShuffleRow(Pixel* d, const Pixel* s, const int* cols, int width,
-                                                 const ShufflePlan& plan)
+ORVO_TARGET_SSSE3 void ShuffleRow(Pixel* d, const Pixel* s, const int* cols, int width, const ShufflePlan& plan)
 {
     constexpr int kLanes = 16 / sizeof(Pixel);
     const int blocks = width / kLanes;
@@ -235,12 +235,6 @@ __attribute__((target("ssse3"))) void ShuffleRow(Pixel* d, const Pixel* s, const
         d[i] = s[cols[i]];
 }
 
-bool HasShuffles()
-{
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
-
 template <typename Pixel, bool Keyed>
 void StretchRows(const PixelView& dest, const RECT& destRect, const RECT& clip, const PixelView& source,
                  const RECT& sourceRect, const SourceKey& key)
@@ -251,7 +245,7 @@ void StretchRows(const PixelView& dest, const RECT& destRect, const RECT& clip, 
     constexpr bool kCanShuffle = !Keyed && sizeof(Pixel) != 3;
     const ShufflePlan* plan = nullptr;
     if constexpr (kCanShuffle)
-        if (HasShuffles())
+        if (CanUse(InstructionSet::Ssse3))
             plan = &PlanShuffles<Pixel>(cols, w, source.width);
     int previousSourceRow = -1;
     const Pixel* previousDest = nullptr;

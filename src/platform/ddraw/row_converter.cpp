@@ -135,25 +135,28 @@ bool RowConverter::PrepareWidening(const PixelLayout& from, const PixelLayout& t
     };
     if (!channel(from.redMask, red_) || !channel(from.greenMask, green_) || !channel(from.blueMask, blue_))
         return false;
-    // Trust the shifts only where they give what the tables give.
+    // Trust the shifts only where they give what the tables give. Whether they do is the
+    // channels' property, shown by the eight-pixel steps whatever the ceiling: converters
+    // are kept, and the answer must not hang on what was allowed when one was first made.
     std::vector<std::uint16_t> all(65536);
     for (std::uint32_t v = 0; v < 65536; ++v)
         all[v] = std::uint16_t(v);
     std::vector<std::uint32_t> out(65536);
-    WidenToXrgb(reinterpret_cast<std::uint8_t*>(out.data()), reinterpret_cast<const std::uint8_t*>(all.data()), 65536);
+    WidenToXrgb(reinterpret_cast<std::uint8_t*>(out.data()), reinterpret_cast<const std::uint8_t*>(all.data()), 65536,
+                false);
     for (std::uint32_t v = 0; v < 65536; ++v)
         if (out[v] != (low_[v & 0xFF] | high_[v >> 8]))
             return false;
     return true;
 }
 
-void RowConverter::WidenToXrgb(std::uint8_t* dest, const std::uint8_t* source, int count) const
+void RowConverter::WidenToXrgb(std::uint8_t* dest, const std::uint8_t* source, int count, bool sixteen) const
 {
     // Copies in locals: stores through `dest` could alias the members as far as the
     // compiler knows.
     const Channel red = red_, green = green_, blue = blue_;
     int i = 0;
-    if (HasAvx2())
+    if (sixteen)
         i = WidenSixteen(dest, source, count, red, green, blue);
     i += WidenEight(dest + std::size_t(i) * 4, source + std::size_t(i) * 2, count - i, red, green, blue);
     ConvertPixels<std::uint32_t>(low_, high_, 2, dest + std::size_t(i) * 4, source + std::size_t(i) * 2, count - i,
@@ -182,7 +185,7 @@ const RowConverter* RowConverter::Find(const PixelLayout& from, const PixelLayou
 void RowConverter::Convert(std::uint8_t* dest, const std::uint8_t* source, int count) const
 {
     if (widen_)
-        WidenToXrgb(dest, source, count);
+        WidenToXrgb(dest, source, count, CanUse(InstructionSet::Avx2));
     else if (destBytes_ == 2)
         ConvertPixels<std::uint16_t>(low_, high_, sourceBytes_, dest, source, count, nullptr);
     else

@@ -31,7 +31,8 @@ class RowConverter {
 
     bool Build(const PixelLayout& from, const PixelLayout& to, const std::uint32_t* palette);
     bool PrepareWidening(const PixelLayout& from, const PixelLayout& to);
-    void WidenToXrgb(std::uint8_t* dest, const std::uint8_t* source, int count) const;
+    // Sixteen pixels a step (AVX2) first where `sixteen`, then eight, then one at a time.
+    void WidenToXrgb(std::uint8_t* dest, const std::uint8_t* source, int count, bool sixteen) const;
 
     int sourceBytes_ = 0;
     int destBytes_ = 0;

@@ -2,6 +2,7 @@
 // target formats: every channel within two 8-bit steps, coverage exact.
 #include "platform/d3d/d3d_test_support.h"
 #include "platform/d3d/reference_rasteriser.h"
+#include "support/instruction_sets.h"
 
 #include <random>
 
@@ -11,7 +12,21 @@ namespace {
 constexpr int kTargetW = 40, kTargetH = 32;
 constexpr double kTolerance = 2.0;
 
-class ReferenceCompareTest : public D3DTest, public ::testing::WithParamInterface<NamedLayout> {};
+using test_support::InstructionSet;
+
+// Every target layout, under every instruction set's span routines.
+class ReferenceCompareTest : public D3DTest,
+                             public ::testing::WithParamInterface<std::tuple<NamedLayout, InstructionSet>> {
+  protected:
+    void SetUp() override
+    {
+        D3DTest::SetUp();
+        ORVO_SKIP_UNLESS_PROCESSOR_HAS(std::get<1>(GetParam()));
+    }
+    const NamedLayout& Layout() const { return std::get<0>(GetParam()); }
+
+    test_support::ScopedInstructionSet instructions{std::get<1>(GetParam())};
+};
 
 D3DTLVERTEX RandomVertex(float x, float y, float u, float v, D3DCOLOR c)
 {
@@ -27,13 +42,13 @@ D3DTLVERTEX RandomVertex(float x, float y, float u, float v, D3DCOLOR c)
 
 TEST_P(ReferenceCompareTest, RandomQuadsMatchWithinTwoSteps)
 {
-    std::mt19937 rng(1234 + GetParam().layout.redMask + GetParam().layout.bitsPerPixel);
+    std::mt19937 rng(1234 + Layout().layout.redMask + Layout().layout.bitsPerPixel);
     auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     const DDPIXELFORMAT textureFormats[] = {Argb4444Format(), ddraw_test::FormatOf(PixelLayout::Rgb565()),
                                             ddraw_test::FormatOf(kArgb8888.layout),
                                             ddraw_test::FormatOf({16, 0x7C00, 0x03E0, 0x001F, 0x8000})};
-    MakeDevice(kTargetW, kTargetH, GetParam().layout);
+    MakeDevice(kTargetW, kTargetH, Layout().layout);
     int compared = 0;
     for (int round = 0; round < 150; ++round) {
         // A random texture in a random format.
@@ -132,9 +147,13 @@ TEST_P(ReferenceCompareTest, RandomQuadsMatchWithinTwoSteps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ReferenceCompareTest,
-                         ::testing::Values(kRgb565, kRgb555, kXrgb8888, kArgb8888, kBgr565,
-                                           NamedLayout{"Rgb888", PixelLayout::Rgb888()}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(kRgb565, kRgb555, kXrgb8888, kArgb8888, kBgr565,
+                                                              NamedLayout{"Rgb888", PixelLayout::Rgb888()}),
+                                            ::testing::ValuesIn(test_support::kInstructionSets)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    platform::NameOf(std::get<1>(info.param));
+                         });
 
 } // namespace
 } // namespace d3d_test

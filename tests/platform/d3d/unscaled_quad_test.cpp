@@ -14,7 +14,7 @@ namespace {
 using platform::d3d::FindUnscaledSpan;
 using platform::d3d::TargetKind;
 using platform::d3d::TexelScale;
-using test_support::kInstructionSets;
+using test_support::InstructionSet;
 using test_support::ScopedInstructionSet;
 
 constexpr double kTolerance = 2.0;
@@ -49,7 +49,15 @@ double Widened565(std::uint16_t raw, int lane)
     return double((v << (8 - bits[lane])) | (v >> (2 * bits[lane] - 8)));
 }
 
-TEST(UnscaledSpanTest, BlendsWithinTwoStepsOfExactArithmetic)
+// The span routines come in a form per instruction set; each test runs under one.
+class UnscaledSpanForms : public ::testing::TestWithParam<InstructionSet> {
+  protected:
+    void SetUp() override { ORVO_SKIP_UNLESS_PROCESSOR_HAS(GetParam()); }
+
+    ScopedInstructionSet instructions{GetParam()};
+};
+
+TEST_P(UnscaledSpanForms, BlendsWithinTwoStepsOfExactArithmetic)
 {
     const std::uint32_t masks[3] = {0x001F, 0x07E0, 0xF800};
     std::mt19937 rng(77);
@@ -88,12 +96,14 @@ TEST(UnscaledSpanTest, BlendsWithinTwoStepsOfExactArithmetic)
     }
 }
 
-// The SSE2 and AVX2 loops and the one-pixel tail take the same steps: any span length
-// gives the same bytes whichever form draws it.
-TEST(UnscaledSpanTest, EveryInstructionSetBlendsAlike)
+// A span of one pixel is drawn by the one-pixel loop alone, which the wide loops follow step
+// for step: any span must give the bytes its pixels give one at a time, and nothing past it.
+TEST_P(UnscaledSpanForms, SpansBlendAsTheirPixelsDoOneByOne)
 {
     std::mt19937 rng(78);
     for (const FactorPair& pair : kPairs) {
+        const auto blend = FindUnscaledSpan(TargetKind::Rgb565, pair.source, pair.destination);
+        ASSERT_NE(blend, nullptr);
         for (int count = 0; count <= 70; ++count) {
             std::vector<std::uint32_t> texels(std::size_t(count) + 1);
             std::vector<std::uint16_t> start(std::size_t(count) + 1);
@@ -105,21 +115,18 @@ TEST(UnscaledSpanTest, EveryInstructionSetBlendsAlike)
             TexelScale scale;
             for (auto& lane : scale.lane)
                 lane = count % 2 == 0 || rng() % 3 == 0 ? 65535u : std::uint32_t(rng() % 65536u);
-            std::vector<std::vector<std::uint16_t>> results;
-            for (const auto& set : kInstructionSets) {
-                ScopedInstructionSet instructions(set);
-                const auto blend = FindUnscaledSpan(TargetKind::Rgb565, pair.source, pair.destination);
-                ASSERT_NE(blend, nullptr);
-                std::vector<std::uint16_t> row = start;
-                blend(reinterpret_cast<std::uint8_t*>(row.data()), texels.data(), count, scale);
-                EXPECT_EQ(row[std::size_t(count)], start[std::size_t(count)]) << set.name << " wrote past the span";
-                results.push_back(row);
-            }
-            ASSERT_EQ(results[0], results[1])
-                << "count " << count << " factors " << pair.source << "," << pair.destination;
+            std::vector<std::uint16_t> whole = start, single = start;
+            blend(reinterpret_cast<std::uint8_t*>(whole.data()), texels.data(), count, scale);
+            for (int i = 0; i < count; ++i)
+                blend(reinterpret_cast<std::uint8_t*>(single.data() + i), texels.data() + i, 1, scale);
+            EXPECT_EQ(whole[std::size_t(count)], start[std::size_t(count)]) << "wrote past a span of " << count;
+            ASSERT_EQ(whole, single) << "count " << count << " factors " << pair.source << "," << pair.destination;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, UnscaledSpanForms, ::testing::ValuesIn(test_support::kInstructionSets),
+                         test_support::InstructionSetName);
 
 TEST(UnscaledSpanTest, LeavesOtherTargetsAndFactorsToTheFloatPath)
 {
@@ -128,11 +135,21 @@ TEST(UnscaledSpanTest, LeavesOtherTargetsAndFactorsToTheFloatPath)
     EXPECT_EQ(FindUnscaledSpan(TargetKind::Rgb565, D3DBLEND_SRCALPHA, D3DBLEND_SRCCOLOR), nullptr);
 }
 
-class UnscaledQuadTest : public D3DTest {};
+// Whole draws through the device, under each instruction set's span routines.
+class UnscaledQuadTest : public D3DTest, public ::testing::WithParamInterface<InstructionSet> {
+  protected:
+    void SetUp() override
+    {
+        D3DTest::SetUp();
+        ORVO_SKIP_UNLESS_PROCESSOR_HAS(GetParam());
+    }
+
+    ScopedInstructionSet instructions{GetParam()};
+};
 
 // Quads exactly the texture's size on whole pixels, some partly off the target, with one
 // diffuse colour: the case the integer path takes, through the whole device.
-TEST_F(UnscaledQuadTest, TextureSizedQuadsMatchTheReference)
+TEST_P(UnscaledQuadTest, TextureSizedQuadsMatchTheReference)
 {
     constexpr int kW = 48, kH = 40;
     std::mt19937 rng(4242);
@@ -187,7 +204,7 @@ TEST_F(UnscaledQuadTest, TextureSizedQuadsMatchTheReference)
 // An upright strip is drawn without its two triangles' set-up when it shows its texels one
 // for one; the pixels must be the triangles' own. Each case draws the strip, and the same two
 // triangles as a list (always rasterised), onto equal targets and compares them bit for bit.
-TEST_F(UnscaledQuadTest, UprightStripsDrawWhatTheirTrianglesDraw)
+TEST_P(UnscaledQuadTest, UprightStripsDrawWhatTheirTrianglesDraw)
 {
     constexpr int kW = 40, kH = 36;
     struct Case {
@@ -244,6 +261,9 @@ TEST_F(UnscaledQuadTest, UprightStripsDrawWhatTheirTrianglesDraw)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, UnscaledQuadTest, ::testing::ValuesIn(test_support::kInstructionSets),
+                         test_support::InstructionSetName);
 
 } // namespace
 } // namespace d3d_test

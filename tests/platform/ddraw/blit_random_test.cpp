@@ -62,9 +62,10 @@ SourceKey KeyOf(const PixelLayout& layout, std::uint32_t key)
 
 using test_support::InstructionSet;
 
-// Every layout, with the widest blitters and with the SSE2 ones.
+// Every layout, with the blitters and converters of every instruction set.
 class RandomBlits : public ::testing::TestWithParam<std::tuple<NamedLayout, InstructionSet>> {
   protected:
+    void SetUp() override { ORVO_SKIP_UNLESS_PROCESSOR_HAS(std::get<1>(GetParam())); }
     const NamedLayout& Layout() const { return std::get<0>(GetParam()); }
 
     test_support::ScopedInstructionSet instructions{std::get<1>(GetParam())};
@@ -235,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLayout, RandomBlits,
                          ::testing::Combine(::testing::ValuesIn(AllLayouts()),
                                             ::testing::ValuesIn(test_support::kInstructionSets)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    platform::NameOf(std::get<1>(info.param));
                          });
 
 } // namespace

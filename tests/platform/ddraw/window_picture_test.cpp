@@ -58,7 +58,15 @@ std::string Describe(const PixelLayout& l)
     return std::to_string(l.bitsPerPixel) + "-bit r" + std::to_string(l.redMask);
 }
 
-TEST(WindowPicture, EveryPixelIsTheNearestPicturePixelAndNothingElseChanges)
+// The row conversions inside come in a form per instruction set; each draw runs under one.
+class WindowPictureForms : public ::testing::TestWithParam<test_support::InstructionSet> {
+  protected:
+    void SetUp() override { ORVO_SKIP_UNLESS_PROCESSOR_HAS(GetParam()); }
+
+    test_support::ScopedInstructionSet instructions{GetParam()};
+};
+
+TEST_P(WindowPictureForms, EveryPixelIsTheNearestPicturePixelAndNothingElseChanges)
 {
     constexpr int kWindowWidth = 67, kWindowHeight = 53;
     const PixelLayout rgb565 = PixelLayout::Rgb565(), rgb555 = PixelLayout::Rgb555(), xrgb = PixelLayout::Xrgb8888(),
@@ -85,55 +93,51 @@ TEST(WindowPicture, EveryPixelIsTheNearestPicturePixelAndNothingElseChanges)
         {"clipped, grown", 30, 20, rgb565, rgb888, {40, 30, 100, 70}},
     };
     std::mt19937 rng(20240611);
-    for (const test_support::InstructionSet& set : test_support::kInstructionSets) {
-        test_support::ScopedInstructionSet scoped(set);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.what) + ", " + Describe(c.picture) + " into " + Describe(c.window) + ", " +
-                         set.name);
-            Pixels picture(c.pictureWidth, c.pictureHeight, c.picture);
-            FillRandom(picture, rng);
-            Pixels window(kWindowWidth, kWindowHeight, c.window);
-            FillRandom(window, rng);
-            const std::vector<std::uint8_t> before = window.bytes;
-            WindowPicture drawer;
-            drawer.Draw(picture.view, window.view, c.box);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", " + Describe(c.picture) + " into " + Describe(c.window));
+        Pixels picture(c.pictureWidth, c.pictureHeight, c.picture);
+        FillRandom(picture, rng);
+        Pixels window(kWindowWidth, kWindowHeight, c.window);
+        FillRandom(window, rng);
+        const std::vector<std::uint8_t> before = window.bytes;
+        WindowPicture drawer;
+        drawer.Draw(picture.view, window.view, c.box);
 
-            // Inside, the bits no channel uses (the X of XRGB) may hold anything.
-            const std::uint32_t channels = c.window.redMask | c.window.greenMask | c.window.blueMask;
-            int wrong = 0;
-            for (int y = 0; y < kWindowHeight; ++y) {
-                for (int x = 0; x < kWindowWidth; ++x) {
-                    const bool inside = x >= c.box.left && x < c.box.right && y >= c.box.top && y < c.box.bottom;
-                    std::uint32_t got = platform::ReadRaw(window.view, x, y);
-                    std::uint32_t want = 0;
-                    if (inside) {
-                        got &= channels;
-                        const int sx = NearestOf(x - c.box.left, c.pictureWidth, c.box.Width());
-                        const int sy = NearestOf(y - c.box.top, c.pictureHeight, c.box.Height());
-                        want = platform::RgbToRaw(c.window, nullptr, platform::ReadRgb(picture.view, sx, sy));
-                    } else {
-                        const PixelView old{const_cast<std::uint8_t*>(before.data()),
-                                            window.view.width,
-                                            window.view.height,
-                                            window.view.pitch,
-                                            c.window,
-                                            nullptr};
-                        want = platform::ReadRaw(old, x, y);
-                    }
-                    if (got != want && ++wrong <= 3)
-                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") " << (inside ? "inside" : "outside") << ": "
-                                      << std::hex << got << " instead of " << want;
+        // Inside, the bits no channel uses (the X of XRGB) may hold anything.
+        const std::uint32_t channels = c.window.redMask | c.window.greenMask | c.window.blueMask;
+        int wrong = 0;
+        for (int y = 0; y < kWindowHeight; ++y) {
+            for (int x = 0; x < kWindowWidth; ++x) {
+                const bool inside = x >= c.box.left && x < c.box.right && y >= c.box.top && y < c.box.bottom;
+                std::uint32_t got = platform::ReadRaw(window.view, x, y);
+                std::uint32_t want = 0;
+                if (inside) {
+                    got &= channels;
+                    const int sx = NearestOf(x - c.box.left, c.pictureWidth, c.box.Width());
+                    const int sy = NearestOf(y - c.box.top, c.pictureHeight, c.box.Height());
+                    want = platform::RgbToRaw(c.window, nullptr, platform::ReadRgb(picture.view, sx, sy));
+                } else {
+                    const PixelView old{const_cast<std::uint8_t*>(before.data()),
+                                        window.view.width,
+                                        window.view.height,
+                                        window.view.pitch,
+                                        c.window,
+                                        nullptr};
+                    want = platform::ReadRaw(old, x, y);
                 }
+                if (got != want && ++wrong <= 3)
+                    ADD_FAILURE() << "pixel (" << x << ", " << y << ") " << (inside ? "inside" : "outside") << ": "
+                                  << std::hex << got << " instead of " << want;
             }
-            EXPECT_EQ(wrong, 0);
-            // The slack after each row is never written.
-            const std::size_t rowBytes = std::size_t(kWindowWidth) * std::size_t(c.window.BytesPerPixel());
-            for (int y = 0; y < kWindowHeight; ++y)
-                for (std::size_t b = rowBytes; b < std::size_t(window.view.pitch); ++b)
-                    ASSERT_EQ(window.bytes[std::size_t(y) * std::size_t(window.view.pitch) + b],
-                              before[std::size_t(y) * std::size_t(window.view.pitch) + b])
-                        << "row " << y;
         }
+        EXPECT_EQ(wrong, 0);
+        // The slack after each row is never written.
+        const std::size_t rowBytes = std::size_t(kWindowWidth) * std::size_t(c.window.BytesPerPixel());
+        for (int y = 0; y < kWindowHeight; ++y)
+            for (std::size_t b = rowBytes; b < std::size_t(window.view.pitch); ++b)
+                ASSERT_EQ(window.bytes[std::size_t(y) * std::size_t(window.view.pitch) + b],
+                          before[std::size_t(y) * std::size_t(window.view.pitch) + b])
+                    << "row " << y;
     }
 }
 
@@ -158,7 +162,7 @@ TEST(WindowPicture, PalettisedPicturesGoThroughTheirPalette)
     }
 }
 
-TEST(WindowPicture, OneDrawerFollowsChangingSizes)
+TEST_P(WindowPictureForms, OneDrawerFollowsChangingSizes)
 {
     // The column table is kept between frames; a new window size must not reuse it.
     std::mt19937 rng(7);
@@ -176,5 +180,8 @@ TEST(WindowPicture, OneDrawerFollowsChangingSizes)
                     << "box " << box.right << " x " << box.bottom << ", pixel (" << x << ", " << y << ")";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryInstructionSet, WindowPictureForms, ::testing::ValuesIn(test_support::kInstructionSets),
+                         test_support::InstructionSetName);
 
 } // namespace
