@@ -19,14 +19,17 @@ constexpr int kGoldenEvery = ORVO_GOLDEN_EVERY;
 
 const std::filesystem::path kReplays = std::filesystem::path(ORVO_TEST_FIXTURES) / "replays";
 
+using platform::InstructionSet;
+
+// A recording, and the widest instruction set the pixel loops may use while it replays.
 struct GoldenCase {
     const char* Recording;
-    bool Avx2;
+    InstructionSet Ceiling;
 };
 
 std::string CaseName(const testing::TestParamInfo<GoldenCase>& info)
 {
-    return std::string(info.param.Recording) + (info.param.Avx2 ? "" : "WithoutAvx2");
+    return std::string(info.param.Recording) + "_" + platform::NameOf(info.param.Ceiling);
 }
 
 bool Updating()
@@ -51,10 +54,7 @@ void ReplaceGoldenFrames(const std::filesystem::path& shots, const std::filesyst
         std::filesystem::copy_file(shots / name, golden / name);
 }
 
-class ReplayGoldenTest : public testing::TestWithParam<GoldenCase> {
-  protected:
-    void TearDown() override { platform::AllowAvx2(true); }
-};
+class ReplayGoldenTest : public testing::TestWithParam<GoldenCase> {};
 
 } // namespace
 
@@ -63,18 +63,21 @@ TEST_P(ReplayGoldenTest, DrawsTheGoldenFramesAndEndsWhereItsRecordingEnded)
     const GoldenCase& c = GetParam();
     const std::filesystem::path recording = kReplays / (std::string(c.Recording) + ".orvorec");
     const std::filesystem::path golden = kReplays / c.Recording;
-    const std::filesystem::path shots =
-        std::filesystem::current_path() / "replay-frames" / (std::string(c.Recording) + (c.Avx2 ? "" : "-no-avx2"));
+    const std::filesystem::path shots = std::filesystem::current_path() / "replay-frames" /
+                                        (std::string(c.Recording) + "-" + platform::NameOf(c.Ceiling));
     ASSERT_TRUE(std::filesystem::is_regular_file(recording)) << recording;
 
-    platform::AllowAvx2(c.Avx2);
-    const ProgramRunResult run = RunProgramLike(ReplayOptions(recording, shots, kGoldenEvery));
+    // Every form draws the same frames, so each replays to the same golden ones.
+    const ProgramRunResult run = [&] {
+        platform::ScopedInstructionSet ceiling(c.Ceiling);
+        return RunProgramLike(ReplayOptions(recording, shots, kGoldenEvery));
+    }();
     ASSERT_EQ(run.Outcome.Status, 0);
     EXPECT_TRUE(run.Boxes.empty()) << run.Boxes.front();
     EXPECT_EQ(run.Outcome.EndLine, FirstLine(kReplays / (std::string(c.Recording) + ".end")));
 
     if (Updating()) {
-        if (c.Avx2)
+        if (c.Ceiling == InstructionSet::Avx2)
             ReplaceGoldenFrames(shots, golden);
         return;
     }
@@ -89,10 +92,13 @@ TEST_P(ReplayGoldenTest, DrawsTheGoldenFramesAndEndsWhereItsRecordingEnded)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Recordings, ReplayGoldenTest,
-                         testing::Values(GoldenCase{"walk", true}, GoldenCase{"throw", true},
-                                         GoldenCase{"blocked", true}, GoldenCase{"edges", true},
-                                         GoldenCase{"toggle", true}, GoldenCase{"interior", true},
-                                         GoldenCase{"walk", false}, GoldenCase{"throw", false},
-                                         GoldenCase{"toggle", false}, GoldenCase{"interior", false}),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Recordings, ReplayGoldenTest,
+    testing::Values(GoldenCase{"walk", InstructionSet::Avx2}, GoldenCase{"throw", InstructionSet::Avx2},
+                    GoldenCase{"blocked", InstructionSet::Avx2}, GoldenCase{"edges", InstructionSet::Avx2},
+                    GoldenCase{"toggle", InstructionSet::Avx2}, GoldenCase{"interior", InstructionSet::Avx2},
+                    // The ice balls, the window and the fire through the narrower forms.
+                    GoldenCase{"throw", InstructionSet::Ssse3}, GoldenCase{"toggle", InstructionSet::Ssse3},
+                    GoldenCase{"interior", InstructionSet::Ssse3}, GoldenCase{"throw", InstructionSet::Sse2},
+                    GoldenCase{"toggle", InstructionSet::Sse2}, GoldenCase{"interior", InstructionSet::Sse2}),
+    CaseName);
