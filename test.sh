@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the unit and integration tests
-# (Release, g++), the same tests and the fuzzers' seed corpora under AddressSanitizer and
+# Installs what is missing, checks the sources' format, builds, and runs every test: the unit
+# and integration tests (Release, g++), the same tests and the fuzzers' seed corpora under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang), and the on-screen checks under Xvfb (the display in a
 # window, and the real game played end to end).
 # ./test.sh --update-golden writes the golden replay frames anew instead (after an intended
@@ -14,6 +14,9 @@ fi
 
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+echo "== Source format"
+./scripts/format-check.sh
 
 echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -26,15 +26,14 @@ struct IUnknown {
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 
-protected:
+  protected:
     virtual ~IUnknown() = default;
 };
 
 // Shared reference counting for our own interface implementations: the object deletes
 // itself when the last reference goes.
-template <typename Interface>
-class RefCounted : public Interface {
-public:
+template <typename Interface> class RefCounted : public Interface {
+  public:
     ULONG AddRef() override { return ++refs_; }
     ULONG Release() override
     {
@@ -44,17 +43,16 @@ public:
         return left;
     }
 
-protected:
+  protected:
     RefCounted() = default;
 
-private:
+  private:
     std::atomic<ULONG> refs_{1};
 };
 
 // Holds one counted reference: storing takes a reference, clearing releases it.
-template <typename T>
-class ComPtr {
-public:
+template <typename T> class ComPtr {
+  public:
     ComPtr() = default;
     ComPtr(std::nullptr_t) {}
     ComPtr(T* p) : p_(p)
@@ -111,6 +109,6 @@ public:
     explicit operator bool() const { return p_ != nullptr; }
     friend bool operator==(const ComPtr& a, std::nullptr_t) { return a.p_ == nullptr; }
 
-private:
+  private:
     T* p_ = nullptr;
 };

@@ -49,7 +49,10 @@ void WriteRaw(const PixelView& view, int x, int y, std::uint32_t raw);
 // raw pixel <-> 0x00RRGGBB, channels widened by bit replication.
 std::uint32_t RawToRgb(const PixelLayout& layout, const std::uint32_t* palette, std::uint32_t raw);
 std::uint32_t RgbToRaw(const PixelLayout& layout, const std::uint32_t* palette, std::uint32_t rgb);
-inline std::uint32_t ReadRgb(const PixelView& v, int x, int y) { return RawToRgb(v.layout, v.palette, ReadRaw(v, x, y)); }
+inline std::uint32_t ReadRgb(const PixelView& v, int x, int y)
+{
+    return RawToRgb(v.layout, v.palette, ReadRaw(v, x, y));
+}
 inline void WriteRgb(const PixelView& v, int x, int y, std::uint32_t rgb)
 {
     WriteRaw(v, x, y, RgbToRaw(v.layout, v.palette, rgb));

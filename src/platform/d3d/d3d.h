@@ -14,7 +14,7 @@ extern const IID IID_IDirect3DRGBDevice;
 // ---- results ----------------------------------------------------------------------------------
 constexpr HRESULT D3D_OK = 0;
 constexpr HRESULT D3DERR_INVALIDCALL = MakeDDResult(2156);
-constexpr HRESULT D3DERR_NOTINBEGIN = MakeDDResult(720);   // draw outside BeginScene/EndScene
+constexpr HRESULT D3DERR_NOTINBEGIN = MakeDDResult(720); // draw outside BeginScene/EndScene
 constexpr HRESULT D3DERR_SCENE_IN_SCENE = MakeDDResult(731);
 constexpr HRESULT D3DERR_SCENE_NOT_IN_SCENE = MakeDDResult(732);
 constexpr HRESULT D3DERR_INVALIDPRIMITIVETYPE = MakeDDResult(692);
@@ -121,7 +121,7 @@ constexpr DWORD D3DPTEXTURECAPS_SQUAREONLY = 0x20;
 
 // ---- descriptions -----------------------------------------------------------------------------
 using D3DVALUE = float;
-using D3DCOLOR = DWORD;  // 0xAARRGGBB
+using D3DCOLOR = DWORD; // 0xAARRGGBB
 
 struct D3DVIEWPORT7 {
     DWORD dwX = 0;

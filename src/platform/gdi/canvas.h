@@ -10,11 +10,11 @@ constexpr TColor clWhite = RGB(255, 255, 255);
 constexpr TColor clBlack = RGB(0, 0, 0);
 
 enum class TFontStyle { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
-using TFontStyles = unsigned;  // bit set of TFontStyle values
+using TFontStyles = unsigned; // bit set of TFontStyle values
 
 struct TFont {
-    std::string Name = "Default";  // "Default" is the system's default sans-serif font
-    int Size = 8;                  // points, at 96 dots per inch
+    std::string Name = "Default"; // "Default" is the system's default sans-serif font
+    int Size = 8;                 // points, at 96 dots per inch
     TColor Color = clBlack;
     TFontStyles Style = 0;
 };
@@ -32,7 +32,7 @@ struct TBrush {
 };
 
 class TCanvas {
-public:
+  public:
     TCanvas() = default;
     virtual ~TCanvas() = default;
     TCanvas(const TCanvas&) = delete;
@@ -52,11 +52,11 @@ public:
     SIZE TextExtent(const std::string& text);
     void FillRect(const RECT& rect);
 
-protected:
+  protected:
     // Called when a drawing call finds no device context; subclasses fetch one here.
     virtual void CreateHandle() {}
 
-private:
+  private:
     // Makes sure a context is attached, raising EInvalidOperation "Canvas does not allow
     // drawing" when none can be had.
     HDC RequireHandle();

@@ -1,3 +1,4 @@
+// Ending the program at once when the X display it shows on goes away.
 #include "platform/win/display_loss.h"
 
 #include <SDL.h>
