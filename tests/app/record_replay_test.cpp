@@ -149,6 +149,34 @@ TEST_F(RecordReplayTest, AReplayStopsAtItsFrameLimit)
     EXPECT_EQ(PngNames(shots), std::vector<std::string>{"frame-000040.png"});
 }
 
+TEST_F(RecordReplayTest, DuringAReplayTheKeyboardCanOnlyEndIt)
+{
+    TRecording recorded;
+    ReadDataSizes(recorded.MapSize, recorded.ArchiveSize);
+    recorded.Runs = {{100, {400, 300}, 0}};
+    const std::filesystem::path file = Scratch("keys.orvorec");
+    {
+        const std::vector<std::uint8_t> bytes = EncodeRecording(recorded);
+        std::ofstream out(file, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    TPlaySession replay(TSessionMode::Replay, file.string(), {});
+    std::string problem;
+    ASSERT_TRUE(replay.Load(problem)) << problem;
+    PlaySession = &replay;
+    Basic->Show();
+    WORD key = VK_RETURN;
+    Basic->FormKeyDown(Basic, key, ssAlt);
+    EXPECT_TRUE(DisplaySettings.FullScreen) << "Alt+Enter from the keyboard toggled the display";
+    key = VK_F12;
+    Basic->FormKeyDown(Basic, key, 0);
+    EXPECT_FALSE(Application.Terminated()) << "F12 from the keyboard ended the replay";
+    key = VK_ESCAPE;
+    Basic->FormKeyDown(Basic, key, 0);
+    EXPECT_TRUE(Application.Terminated());
+    PlaySession = nullptr;
+}
+
 TEST(ReplayRefusal, RefusesRecordingsOfOtherDataAndDamagedOnes)
 {
     std::uint32_t mapSize = 0, archiveSize = 0;
