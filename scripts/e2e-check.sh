@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End to end, as a person would: the real OrvoNew under Xvfb with openbox. Start it, look at
 # the first frame, click somewhere walkable and watch the character go, hold the right button
-# for ice balls, switch to a window and back with Alt+Enter, and quit with Esc.
+# for ice balls, switch to a window and back with Alt+Enter, and quit with Esc; then replay
+# the session's recording headless.
 set -euo pipefail
 build=${1:-build}
 shots=${2:-$build/e2e}
@@ -35,7 +36,9 @@ changed() {
 }
 
 # As a person starts it: no video driver asked for, so the program finds the X display itself.
-(cd "$build" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec ./OrvoNew) >"$work/out.txt" 2>&1 &
+# The session is recorded, to be replayed headless at the end.
+(cd "$build" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec ./OrvoNew --record "$work/session.orvorec") \
+  >"$work/out.txt" 2>&1 &
 game_pid=$!
 sleep 3
 kill -0 "$game_pid" 2>/dev/null || { cat "$work/out.txt"; fail "the program did not stay up"; }
@@ -99,6 +102,16 @@ await_exit() {
 xdotool key Escape
 await_exit 10 "still running a second after Esc"
 [ "$status" = 0 ] || { cat "$work/out.txt"; fail "exit status $status"; }
+
+# The recording of all that, replayed headless, ends in the state the session ended in; its
+# last frame is kept beside the screenshots for a look.
+recorded=$(grep '^frame ' "$work/out.txt") || { cat "$work/out.txt"; fail "no end-state line after the recording"; }
+(cd "$build" && ./OrvoNew --replay "$work/session.orvorec" --headless --shots "$work/replayed") \
+  >"$work/replay.txt" 2>&1 || { cat "$work/replay.txt"; fail "the replay failed"; }
+[ "$(cat "$work/replay.txt")" = "$recorded" ] ||
+  fail "the replay ended with '$(cat "$work/replay.txt")', the session with '$recorded'"
+echo "e2e: $(stat -c %s "$work/session.orvorec") bytes of recording replayed to: $recorded"
+cp "$work"/replayed/frame-*.png "$shots/6-replayed-last.png"
 
 # Paced frames: by default the game runs at the display's refresh, not as fast as it can draw.
 (cd "$build" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec ./OrvoNew --frames 300 --stats) \
