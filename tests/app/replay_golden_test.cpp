@@ -27,6 +27,11 @@ struct GoldenCase {
     InstructionSet Ceiling;
 };
 
+void PrintTo(const GoldenCase& c, std::ostream* out)
+{
+    *out << c.Recording << " under " << platform::NameOf(c.Ceiling);
+}
+
 std::string CaseName(const testing::TestParamInfo<GoldenCase>& info)
 {
     return std::string(info.param.Recording) + "_" + platform::NameOf(info.param.Ceiling);
