@@ -4,6 +4,7 @@
 
 #include "app/FrameStats.h"
 #include "app/PlaySession.h"
+#include "app/ReplayFile.h"
 
 #include "platform/win/input.h"
 #include "platform/win/system.h"
@@ -19,6 +20,7 @@ std::unique_ptr<TGxDirect3D> Effects3D;
 std::unique_ptr<TDirectMusic> Music;
 std::unique_ptr<TMainSystem> MainSystem;
 int FrameLimit = 0;
+bool PacedFrames = false;
 
 namespace {
 
@@ -121,14 +123,20 @@ void TBasic::FormCreate(TObject*)
     MusicReady = Music->Init(Handle());
     Application.OnIdle = [this](TObject* s, bool& done) { AppIdle(s, done); };
     Application.OnException = [this](TObject* s, const Exception& e) { AppException(s, e); };
-    Application.OnActivate = [](TObject*) {
-        if (PlaySession)
-            PlaySession->ActivityChanged(true);
-    };
-    Application.OnDeactivate = [](TObject*) {
-        if (PlaySession)
-            PlaySession->ActivityChanged(false);
-    };
+    Application.OnActivate = [this](TObject*) { ActivityChanged(true); };
+    Application.OnDeactivate = [this](TObject*) { ActivityChanged(false); };
+    // Shots are of drawn frames: a session that takes them draws every world frame.
+    Pacer = TFramePacer(PlaySession && PlaySession->TakesShots() ? 1 : TFramePacer::kMostWorldFramesInARow);
+}
+
+void TBasic::ActivityChanged(bool active)
+{
+    WindowActive = active;
+    // Time spent away is not made up for when the window comes back.
+    if (active)
+        Pacer.Restart();
+    if (PlaySession)
+        PlaySession->ActivityChanged(active);
 }
 
 void TBasic::FormShow(TObject*)
@@ -196,31 +204,76 @@ void TBasic::FormMouseDown(TObject*, TMouseButton, TShiftState, int, int)
 
 void TBasic::AppIdle(TObject*, bool& done)
 {
+    // An exclusive full screen that has lost the focus is away from the screen, as a
+    // minimised window is: no frames until it is back. A replay's frames go on, since the
+    // recording itself brings the focus back.
+    const bool replaying = PlaySession && PlaySession->Replaying();
+    if (DisplaySettings.FullScreen && !WindowActive && !replaying) {
+        done = true;
+        return;
+    }
     NextFrame();
     done = false;
 }
 
 void TBasic::NextFrame()
 {
+    int worldFrames = 1;
+    if (PacedFrames) {
+        DWORD hertz = 0;
+        const bool known = Display && Display->DDObject && Display->DDObject->GetMonitorFrequency(&hertz) == DD_OK;
+        const std::int64_t period = TFramePacer::kNanosecondsPerSecond / (known && hertz > 0 ? hertz : 60);
+        const TFramePlan plan = Pacer.Plan(platform::MonotonicNanoseconds(), period);
+        if (plan.WakeAt > platform::MonotonicNanoseconds())
+            platform::SleepUntil(plan.WakeAt);
+        worldFrames = plan.WorldFrames;
+    }
+    for (int i = 1; i <= worldFrames && !Application.Terminated(); ++i)
+        RunWorldFrame(i == worldFrames);
+}
+
+void TBasic::RunWorldFrame(bool draw)
+{
     ++FrameCount;
     if (PlaySession && PlaySession->Replaying()) {
         PlaySession->ReplayFrameInput(*this);
     } else {
         ReadCursor();
-        if (PlaySession)
-            PlaySession->HoldFrameInput();
+        HoldFrameKeys();
     }
-    if (MainSystem)
-        MainSystem->RunFrame();
+    if (MainSystem) {
+        if (draw)
+            MainSystem->RunFrame();
+        else
+            MainSystem->AdvanceFrame();
+    }
     if (PlaySession)
         PlaySession->FrameDone(*this);
-    FrameStats.FramePresented(platform::MonotonicMilliseconds());
+    platform::ReleaseHeldKeys();
+    if (draw)
+        FrameStats.FramePresented(platform::MonotonicMilliseconds());
     if (FrameLimit > 0 && FrameCount >= FrameLimit)
         Close();
 }
 
+void TBasic::HoldFrameKeys()
+{
+    // Each key is polled once a frame and held for the frame: a tap seen by this poll is
+    // down for the whole frame and up at the next.
+    platform::KeyStates keys{};
+    for (int key : kRecordedKeys)
+        keys[std::size_t(key)] = (std::uint16_t(GetAsyncKeyState(key)) & 0x8000) != 0;
+    platform::HoldKeys(keys);
+    if (PlaySession)
+        PlaySession->FrameInputRead(keys);
+}
+
 void TBasic::ReadCursor()
 {
+    // Away from the window the pointer is someone else's: the game keeps the last point it
+    // had until the focus is back.
+    if (!WindowActive)
+        return;
     POINT p{};
     GetCursorPos(&p);
     if (!DisplaySettings.FullScreen) {

@@ -1,6 +1,7 @@
 // The application shell: the main form, the long-lived objects and the frame pump.
 #pragma once
 
+#include "app/FramePacer.h"
 #include "app/ShellGlobals.h"
 #include "display/DisplaySettings.h"
 #include "display/GxDirectDraw.h"
@@ -26,6 +27,8 @@ class TBasic : public TForm {
     void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void AppIdle(TObject* sender, bool& done);
     void AppException(TObject* sender, const Exception& error);
+    // One drawn frame: with PacedFrames, the wait for its time and as many world frames as
+    // the game's clock has come to; otherwise one world frame at once.
     void NextFrame();
     void ReadCursor();
 
@@ -33,8 +36,17 @@ class TBasic : public TForm {
     void ApplyWindowGeometry();
 
     bool MusicReady = false;
+    // The main window is active (focused and not minimised), as the window layer last said.
+    bool WindowActive = true;
+    TFramePacer Pacer;
 
   private:
+    // One world frame: the frame counter, the input it reads, the world's frame and, when
+    // `draw`, the scene and the present.
+    void RunWorldFrame(bool draw);
+    // Polls the keys the world reads and holds them for the frame.
+    void HoldFrameKeys();
+    void ActivityChanged(bool active);
     // Runs Setup; on success points the 3D device and the world at the new surfaces, on
     // failure closes the form.
     void SetupDisplayOrClose();
@@ -42,6 +54,10 @@ class TBasic : public TForm {
 
 // Frames to run before the form closes itself; 0 (the default) runs until the user quits.
 extern int FrameLimit;
+// Frames paced by the game's own clock, 60 world frames a second of real time whatever the
+// display's refresh (TFramePacer); false (the default) runs frames one after another as
+// fast as they come, one world frame per drawn frame.
+extern bool PacedFrames;
 
 // The display settings the program starts with.
 TDisplaySettings DefaultDisplaySettings();

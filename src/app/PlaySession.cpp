@@ -124,23 +124,18 @@ void TPlaySession::ReplayFrameInput(TBasic& form)
     }
 }
 
-void TPlaySession::HoldFrameInput()
+void TPlaySession::FrameInputRead(const platform::KeyStates& keys)
 {
-    platform::KeyStates keys{};
+    if (mode_ != TSessionMode::Record)
+        return;
     std::uint8_t bits = 0;
-    for (int i = 0; i < kRecordedKeyCount; ++i) {
-        const bool down = (std::uint16_t(GetAsyncKeyState(kRecordedKeys[i])) & 0x8000) != 0;
-        keys[std::size_t(kRecordedKeys[i])] = down;
-        bits |= std::uint8_t(down << i);
-    }
-    platform::HoldKeys(keys);
-    if (mode_ == TSessionMode::Record)
-        recording_.AddFrame(CursorPos, bits);
+    for (int i = 0; i < kRecordedKeyCount; ++i)
+        bits |= std::uint8_t(keys[std::size_t(kRecordedKeys[i])] << i);
+    recording_.AddFrame(CursorPos, bits);
 }
 
 void TPlaySession::FrameDone(TBasic& form)
 {
-    platform::ReleaseHeldKeys();
     if (Display)
         shots_.FramePresented(Display->DDObject.Get(), FrameCount);
     if (Replaying() && std::uint32_t(FrameCount) >= recording_.FrameCount())

@@ -4,6 +4,7 @@
 
 #include "app/FrameShots.h"
 #include "app/ReplayFile.h"
+#include "platform/win/input.h"
 #include "platform/win/keys.h"
 
 #include <string>
@@ -34,9 +35,9 @@ class TPlaySession {
     // At the start of frame FrameCount, instead of reading the devices (replay): the events
     // recorded before it, its cursor position and key states.
     void ReplayFrameInput(TBasic& form);
-    // At the start of frame FrameCount, with CursorPos read (record, and plain play with
-    // shots): holds the polled keys for the frame and records them.
-    void HoldFrameInput();
+    // At the start of frame FrameCount, with CursorPos read and the keys the world reads
+    // polled (record, and plain play with shots): a recording keeps them.
+    void FrameInputRead(const platform::KeyStates& keys);
     // After the frame was run and presented.
     void FrameDone(TBasic& form);
     // The shell handled a key-down or the window's activity changed (record).
@@ -49,6 +50,7 @@ class TPlaySession {
     // leaves an earlier recording of the same name as it was). False with the reason.
     bool Finish(std::string& problem);
     const std::string& EndLine() const { return endLine_; }
+    bool TakesShots() const { return shots_.Enabled(); }
     // Shots were all written.
     bool ShotsOk() const { return shots_.Ok(); }
 

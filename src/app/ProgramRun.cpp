@@ -69,9 +69,11 @@ TRunOutcome RunGame(const TProgramOptions& options)
     platform::FollowSystemFocus(mode != TSessionMode::Replay);
 
     SetDefaultDisplaySettings();
-    // Every speed of the game is per frame: paced on the display's refresh it plays at the
-    // speed it was made for, however fast the machine draws. Nobody watches a headless run.
+    // Every speed of the game is per frame: on its own clock of 60 frames a second, each
+    // presented on the display's blank, it plays at the speed it was made for whatever the
+    // display's refresh and however fast the machine draws. Nobody watches a headless run.
     DisplaySettings.WaitVSync = options.WaitVSync && !options.Headless;
+    PacedFrames = DisplaySettings.WaitVSync;
     FrameLimit = options.FrameLimit;
     TRunOutcome outcome;
     outcome.Status = RunProgram();
@@ -79,6 +81,7 @@ TRunOutcome RunGame(const TProgramOptions& options)
     platform::SetClock(nullptr);
     platform::FollowSystemFocus(true);
     FrameLimit = 0;
+    PacedFrames = false;
 
     if (!session.Finish(problem)) {
         platform::ReportProblem(problem);

@@ -80,8 +80,18 @@ void TMainSystem::ReleaseWorld()
 
 void TMainSystem::RunFrame()
 {
+    AdvanceFrame();
+    DrawFrame();
+}
+
+void TMainSystem::AdvanceFrame()
+{
     ScrollAtEdges();
     UpdateActors();
+}
+
+void TMainSystem::DrawFrame()
+{
     IDirect3DDevice7* device = Effects3D ? Effects3D->Device.Get() : nullptr;
     // The bracket's results are not looked at: a scene that would not begin only loses the
     // effect quads, and the 2D blits go on.

@@ -67,6 +67,11 @@ class TMainSystem {
     // One frame: edge scrolling, the actor pass, the scene inside the 3D scene bracket, and
     // the present.
     void RunFrame();
+    // The world's half of a frame (edge scrolling and the actor pass), and the drawing half
+    // (the scene in the 3D bracket, and the present). Where drawing cannot keep up with the
+    // game's clock, the shell advances the world more than once before it draws.
+    void AdvanceFrame();
+    void DrawFrame();
     void ScrollAtEdges();
     // Updates every actor in slot order and frees those that answer false.
     void UpdateActors();

@@ -23,8 +23,8 @@ struct Step {
     std::vector<int> Keys;
     // After the step's last frame.
     bool AltEnter = false;
-    bool Unfocus = false;
-    bool Refocus = false;
+    // After the step's last frame the window is away for a few idle turns, then back.
+    bool Away = false;
 };
 
 // A click walk, ice balls thrown while the display goes to a window and back, the focus
@@ -35,8 +35,8 @@ const Step kScript[] = {
     {90, {300, 420}, {}},
     {130, {700, 150}, {VK_RBUTTON}, true},
     {190, {650, 200}, {VK_RBUTTON}, true},
-    {205, {400, 300}, {}, false, true},
-    {215, {420, 310}, {}, false, false, true},
+    {205, {400, 300}, {VK_RBUTTON}, false, true},
+    {215, {420, 310}, {}},
     {245, {400, 300}, {VK_CONTROL, VK_LEFT}},
     {265, {0, 300}, {}},
     {285, {799, 599}, {VK_UP}},
@@ -78,7 +78,16 @@ class RecordReplayTest : public HeadlessShellTest {
         auto pump = Application.OnIdle;
         ASSERT_TRUE(pump);
         int frames = 0;
+        int awayTurns = 0;
         Application.OnIdle = [&](TObject* sender, bool& done) {
+            if (awayTurns > 0) {
+                // Full screen without the focus is away from the screen: no frames run.
+                pump(sender, done);
+                EXPECT_EQ(FrameCount, frames) << "a frame ran while the full screen was away";
+                if (--awayTurns == 0)
+                    platform::SetWindowFocused(Basic->Handle(), true);
+                return;
+            }
             if (frames == kScriptFrames) {
                 ASSERT_TRUE(platform::testing::PostKeyDown(VK_ESCAPE, 0));
                 Application.OnIdle = nullptr;
@@ -94,8 +103,10 @@ class RecordReplayTest : public HeadlessShellTest {
             if (frames == step.UntilFrame && step.AltEnter) {
                 ASSERT_TRUE(platform::testing::PostKeyDown(VK_RETURN, ssAlt));
             }
-            if (frames == step.UntilFrame && (step.Unfocus || step.Refocus))
-                platform::SetWindowFocused(Basic->Handle(), step.Refocus);
+            if (frames == step.UntilFrame && step.Away) {
+                platform::SetWindowFocused(Basic->Handle(), false);
+                awayTurns = 3;
+            }
         };
         Application.Run();
         EndHeadlessProgram();

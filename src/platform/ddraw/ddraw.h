@@ -181,6 +181,8 @@ struct IDirectDraw7 : IUnknown {
                                   IUnknown* outer) = 0;
     virtual HRESULT GetDisplayMode(DDSURFACEDESC2* desc) = 0;
     virtual HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event) = 0;
+    // The display's refresh rate in hertz; DDERR_UNSUPPORTED when the display does not say.
+    virtual HRESULT GetMonitorFrequency(DWORD* hertz) = 0;
     virtual HRESULT FlipToGDISurface() = 0;
     virtual HRESULT RestoreAllSurfaces() = 0;
 };

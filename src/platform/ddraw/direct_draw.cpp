@@ -290,6 +290,15 @@ HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE)
     return DD_OK;
 }
 
+HRESULT DirectDraw::GetMonitorFrequency(DWORD* hertz)
+{
+    if (!hertz)
+        return DDERR_INVALIDPARAMS;
+    const int rate = RefreshRate(state_->window);
+    *hertz = DWORD(rate);
+    return rate > 0 ? DD_OK : DDERR_UNSUPPORTED;
+}
+
 HRESULT DirectDraw::FlipToGDISurface()
 {
     // Enough of the desktop for a message box: the window leaves full screen. Our own

@@ -24,6 +24,7 @@ class DirectDraw final : public RefCounted<IDirectDraw7> {
     HRESULT CreatePalette(DWORD flags, PALETTEENTRY* entries, IDirectDrawPalette** palette, IUnknown* outer) override;
     HRESULT GetDisplayMode(DDSURFACEDESC2* desc) override;
     HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event) override;
+    HRESULT GetMonitorFrequency(DWORD* hertz) override;
     HRESULT FlipToGDISurface() override;
     HRESULT RestoreAllSurfaces() override;
 

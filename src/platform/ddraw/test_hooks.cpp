@@ -2,6 +2,7 @@
 #include "platform/ddraw/test_hooks.h"
 
 #include "platform/ddraw/ddraw_testing.h"
+#include "platform/ddraw/vertical_blank.h"
 
 #include <map>
 #include <string>
@@ -92,6 +93,7 @@ void ResetTestHooks()
 {
     ddraw::TheHooks() = {};
     ddraw::anyFailureArmed = false;
+    SetRefreshRate(0);
 }
 
 } // namespace platform::ddraw_testing

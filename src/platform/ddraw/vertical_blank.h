@@ -5,7 +5,6 @@
 #include "platform/types.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace platform::ddraw {
 
@@ -13,7 +12,10 @@ namespace platform::ddraw {
 // reports no rate (0) is taken to refresh 60 times a second.
 std::int64_t RefreshPeriodOf(int hertz);
 
-// The refresh period of the display `window` is on (of the first display without a window).
+// The refresh rate of the display `window` is on (of the first display without a window),
+// in hertz; 0 when the display does not say.
+int RefreshRate(HWND window);
+// RefreshPeriodOf(RefreshRate(window)).
 std::int64_t RefreshPeriod(HWND window);
 
 // Sleeps until the next multiple of `periodNs` on the monotonic clock, strictly after now:
@@ -24,8 +26,7 @@ void SleepUntilNextBlank(std::int64_t periodNs);
 
 namespace platform::ddraw_testing {
 
-// The clock (monotonic nanoseconds) and the sleep that SleepUntilNextBlank uses; empty
-// functions restore the real ones.
-void SetBlankClock(std::function<std::int64_t()> now, std::function<void(std::int64_t untilNs)> sleepUntil);
+// Makes every display refresh `hertz` times a second; 0 returns to what SDL reports.
+void SetRefreshRate(int hertz);
 
 } // namespace platform::ddraw_testing

@@ -2,6 +2,7 @@
 #include "platform/letterbox.h"
 #include "platform/win/display_presence.h"
 #include "platform/win/forms.h"
+#include "platform/win/input_events.h"
 #include "platform/win/key_mapping.h"
 #include "platform/win/native_window.h"
 #include "platform/win/sdl_session.h"
@@ -130,6 +131,20 @@ POINT ClientPointOf(WindowObject* window, int x, int y)
     return {x, y};
 }
 
+int VirtualKeyOfButton(Uint8 button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT:
+        return VK_LBUTTON;
+    case SDL_BUTTON_RIGHT:
+        return VK_RBUTTON;
+    case SDL_BUTTON_MIDDLE:
+        return VK_MBUTTON;
+    default:
+        return 0;
+    }
+}
+
 void DeliverWindowEvent(const SDL_WindowEvent& e)
 {
     WindowObject* window = platform::WindowFromId(e.windowID);
@@ -181,6 +196,7 @@ bool TApplication::DispatchOneEvent(bool wait)
             break;
         case SDL_KEYDOWN: {
             WORD key = platform::VirtualKeyOf(e.key.keysym.sym);
+            platform::KeyWentDown(key);
             TForm* form = FormOf(e.key.windowID);
             if (!form)
                 form = MainForm();
@@ -188,7 +204,14 @@ bool TApplication::DispatchOneEvent(bool wait)
                 form->DoKeyDown(key, platform::ShiftStateOf(e.key.keysym.mod, SDL_GetMouseState(nullptr, nullptr)));
             break;
         }
+        case SDL_KEYUP:
+            platform::KeyWentUp(platform::VirtualKeyOf(e.key.keysym.sym));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            platform::KeyWentUp(VirtualKeyOfButton(e.button.button));
+            break;
         case SDL_MOUSEBUTTONDOWN: {
+            platform::KeyWentDown(VirtualKeyOfButton(e.button.button));
             TForm* form = FormOf(e.button.windowID);
             if (!form)
                 break;

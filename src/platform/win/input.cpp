@@ -3,6 +3,8 @@
 #include "platform/win/input.h"
 
 #include "platform/letterbox.h"
+#include "platform/win/forms.h"
+#include "platform/win/input_events.h"
 #include "platform/win/key_mapping.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -34,6 +36,56 @@ HeldKeys& Held()
 {
     static HeldKeys held;
     return held;
+}
+
+// What the key events said between two polls, for the states that polling alone misses: a
+// tap's press and release both arrive before the next poll, and a button let go while
+// another window had the focus is never seen going up.
+struct KeyLatches {
+    // Went down since the key was last polled: the next poll sees it down once.
+    std::array<bool, 256> pressed{};
+    // Down when the window lost the focus: up for the game until the device says it is up,
+    // or it goes down anew.
+    std::array<bool, 256> released{};
+};
+
+KeyLatches& Latches()
+{
+    static KeyLatches latches;
+    return latches;
+}
+
+// The keys belong to the main window: while it is not active the game sees none of them.
+bool MainWindowInactive()
+{
+    const TForm* main = Application.MainForm();
+    return main && main->Handle() && !main->Handle()->Active();
+}
+
+bool DeviceKeyDown(int virtualKey)
+{
+    if (Scripted().enabled)
+        return Scripted().keys[std::size_t(virtualKey)];
+    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return false;
+    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
+    switch (virtualKey) {
+    case VK_LBUTTON:
+        return buttons & SDL_BUTTON_LMASK;
+    case VK_RBUTTON:
+        return buttons & SDL_BUTTON_RMASK;
+    case VK_MBUTTON:
+        return buttons & SDL_BUTTON_MMASK;
+    default:
+        break;
+    }
+    SDL_Scancode codes[2];
+    int count = platform::ScancodesOf(virtualKey, codes);
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
+    for (int i = 0; i < count; ++i)
+        if (state[codes[i]])
+            return true;
+    return false;
 }
 
 } // namespace
@@ -84,30 +136,24 @@ SHORT GetAsyncKeyState(int virtualKey)
     constexpr SHORT kDown = SHORT(0x8000);
     if (virtualKey < 0 || virtualKey > 255)
         return 0;
+    const auto key = std::size_t(virtualKey);
     if (Held().held)
-        return Held().keys[std::size_t(virtualKey)] ? kDown : 0;
-    if (Scripted().enabled)
-        return Scripted().keys[std::size_t(virtualKey)] ? kDown : 0;
-    if (!SDL_WasInit(SDL_INIT_VIDEO))
+        return Held().keys[key] ? kDown : 0;
+    if (MainWindowInactive())
         return 0;
-    Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
-    switch (virtualKey) {
-    case VK_LBUTTON:
-        return (buttons & SDL_BUTTON_LMASK) ? kDown : 0;
-    case VK_RBUTTON:
-        return (buttons & SDL_BUTTON_RMASK) ? kDown : 0;
-    case VK_MBUTTON:
-        return (buttons & SDL_BUTTON_MMASK) ? kDown : 0;
-    default:
-        break;
+    KeyLatches& latches = Latches();
+    bool down = DeviceKeyDown(virtualKey);
+    if (latches.released[key]) {
+        if (down)
+            down = false;
+        else
+            latches.released[key] = false;
     }
-    SDL_Scancode codes[2];
-    int count = platform::ScancodesOf(virtualKey, codes);
-    const Uint8* state = SDL_GetKeyboardState(nullptr);
-    for (int i = 0; i < count; ++i)
-        if (state[codes[i]])
-            return kDown;
-    return 0;
+    if (latches.pressed[key]) {
+        latches.pressed[key] = false;
+        down = true;
+    }
+    return down ? kDown : 0;
 }
 
 int ShowCursor(BOOL show)
@@ -127,6 +173,30 @@ void platform::HoldKeys(const KeyStates& keys)
 void platform::ReleaseHeldKeys()
 {
     Held().held = false;
+}
+
+void platform::KeyWentDown(int virtualKey)
+{
+    if (virtualKey <= 0 || virtualKey > 255)
+        return;
+    Latches().pressed[std::size_t(virtualKey)] = true;
+    Latches().released[std::size_t(virtualKey)] = false;
+}
+
+void platform::KeyWentUp(int virtualKey)
+{
+    if (virtualKey > 0 && virtualKey <= 255)
+        Latches().released[std::size_t(virtualKey)] = false;
+}
+
+void platform::InputFocusChanged(bool active)
+{
+    if (active)
+        return;
+    // As the system does for a window that is no longer active: whatever was held is let go,
+    // and taps not yet polled are forgotten.
+    Latches().pressed.fill(false);
+    Latches().released.fill(true);
 }
 
 namespace platform::testing {
@@ -150,6 +220,11 @@ void SetScriptedKey(int virtualKey, bool down)
 void ReleaseAllScriptedKeys()
 {
     Scripted().keys.fill(false);
+}
+
+void ForgetKeyEvents()
+{
+    Latches() = {};
 }
 
 bool PostKeyDown(WORD virtualKey, TShiftState shift)

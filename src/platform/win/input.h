@@ -10,7 +10,10 @@
 // display (for instance 800 x 600), whatever real mode or window size shows it.
 BOOL GetCursorPos(POINT* point);
 
-// High bit set while the key or mouse button is down.
+// High bit set while the key or mouse button is down, and at the first call after it went
+// down if it has gone up again since (a touchpad's tap is a press and a release at once).
+// While the window is inactive every key is up; a key held when it lost the focus stays up
+// until it has been let go.
 SHORT GetAsyncKeyState(int virtualKey);
 
 // Display counter: the cursor shows while the count is 0 or more. Answers the new count.
@@ -37,6 +40,8 @@ void UseScriptedInput(bool enabled);
 void SetScriptedCursor(POINT screenPoint);
 void SetScriptedKey(int virtualKey, bool down);
 void ReleaseAllScriptedKeys();
+// Forgets the presses not yet polled and the keys let go by a focus loss.
+void ForgetKeyEvents();
 // Queues a key-down event for the application's message loop, as the keyboard would: the
 // form receives it through its key-down handler when the loop next dispatches events.
 // False when the key has no keyboard equivalent or the event queue is not running.

@@ -2,6 +2,7 @@
 #include "platform/win/native_window.h"
 
 #include "platform/win/forms.h"
+#include "platform/win/input_events.h"
 #include "platform/win/window_focus.h"
 #include "platform/win/window_object.h"
 
@@ -23,6 +24,7 @@ void Notify(WindowObject* window, bool wasActive)
     bool active = window->Active();
     if (active == wasActive)
         return;
+    InputFocusChanged(active);
     if (window->form && window->form == Application.MainForm()) {
         auto& handler = active ? Application.OnActivate : Application.OnDeactivate;
         if (handler) {

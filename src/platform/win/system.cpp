@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include <time.h>
+
 namespace {
 
 std::function<DWORD()>& Clock()
@@ -20,6 +22,19 @@ std::function<DWORD()>& Clock()
     static std::function<DWORD()> clock;
     return clock;
 }
+
+struct MonotonicClock {
+    std::function<std::int64_t()> now;
+    std::function<void(std::int64_t)> sleepUntil;
+};
+
+MonotonicClock& Monotonic()
+{
+    static MonotonicClock clock;
+    return clock;
+}
+
+constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
 
 std::function<int(const std::string&, const std::string&, UINT)>& BoxHandler()
 {
@@ -145,7 +160,33 @@ void platform::SetClock(std::function<DWORD()> clock)
     Clock() = std::move(clock);
 }
 
+std::int64_t platform::MonotonicNanoseconds()
+{
+    if (Monotonic().now)
+        return Monotonic().now();
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * kNanosecondsPerSecond + ts.tv_nsec;
+}
+
+void platform::SleepUntil(std::int64_t nanoseconds)
+{
+    if (Monotonic().sleepUntil) {
+        Monotonic().sleepUntil(nanoseconds);
+        return;
+    }
+    timespec ts{time_t(nanoseconds / kNanosecondsPerSecond), long(nanoseconds % kNanosecondsPerSecond)};
+    // An absolute deadline: a signal that wakes us early just sleeps again to the same time.
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
+    }
+}
+
 namespace platform::testing {
+
+void SetMonotonicClock(std::function<std::int64_t()> now, std::function<void(std::int64_t)> sleepUntil)
+{
+    Monotonic() = {std::move(now), std::move(sleepUntil)};
+}
 
 void SetMessageBoxHandler(std::function<int(const std::string&, const std::string&, UINT)> handler)
 {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <cstdint>
+
 // Milliseconds since an arbitrary start, wrapping at 2^32.
 DWORD timeGetTime();
 
@@ -43,9 +45,18 @@ namespace platform {
 // advances by the frame, so the picture does not depend on how fast the machine is.
 void SetClock(std::function<DWORD()> clock);
 
+// The monotonic clock in nanoseconds, and a sleep until a time on it: what frame pacing and
+// the stand-in vertical blank keep time with.
+std::int64_t MonotonicNanoseconds();
+void SleepUntil(std::int64_t nanoseconds);
+
 } // namespace platform
 
 namespace platform::testing {
+// Replaces the monotonic clock and the sleep on it (empty functions restore the real ones),
+// so that pacing runs on a fake time line.
+void SetMonotonicClock(std::function<std::int64_t()> now, std::function<void(std::int64_t untilNs)> sleepUntil);
+
 // Receives message boxes instead of the screen (null restores the real ones).
 void SetMessageBoxHandler(std::function<int(const std::string& text, const std::string& caption, UINT type)> handler);
 

@@ -28,13 +28,13 @@ class BlankClockTest : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        platform::ddraw_testing::SetBlankClock([this] { return now; },
+        platform::testing::SetMonotonicClock([this] { return now; },
                                                [this](std::int64_t until) {
                                                    sleeps.push_back({now, until});
                                                    now = until;
                                                });
     }
-    void TearDown() override { platform::ddraw_testing::SetBlankClock(nullptr, nullptr); }
+    void TearDown() override { platform::testing::SetMonotonicClock(nullptr, nullptr); }
 
     struct Sleep {
         std::int64_t from;
@@ -84,7 +84,7 @@ class PacedPresentTest : public DisplayTest {
             now += kMs;
             return ms;
         });
-        platform::ddraw_testing::SetBlankClock([this] { return now; },
+        platform::testing::SetMonotonicClock([this] { return now; },
                                                [this](std::int64_t until) {
                                                    sleeps.push_back({now, until, FrameRateCounters.LastPresentEnd});
                                                    now = until;
@@ -93,7 +93,7 @@ class PacedPresentTest : public DisplayTest {
     void TearDown() override
     {
         platform::SetClock(nullptr);
-        platform::ddraw_testing::SetBlankClock(nullptr, nullptr);
+        platform::testing::SetMonotonicClock(nullptr, nullptr);
         DisplayTest::TearDown();
     }
 
