@@ -29,10 +29,10 @@ class BlankClockTest : public ::testing::Test {
     void SetUp() override
     {
         platform::testing::SetMonotonicClock([this] { return now; },
-                                               [this](std::int64_t until) {
-                                                   sleeps.push_back({now, until});
-                                                   now = until;
-                                               });
+                                             [this](std::int64_t until) {
+                                                 sleeps.push_back({now, until});
+                                                 now = until;
+                                             });
     }
     void TearDown() override { platform::testing::SetMonotonicClock(nullptr, nullptr); }
 
@@ -85,10 +85,10 @@ class PacedPresentTest : public DisplayTest {
             return ms;
         });
         platform::testing::SetMonotonicClock([this] { return now; },
-                                               [this](std::int64_t until) {
-                                                   sleeps.push_back({now, until, FrameRateCounters.LastPresentEnd});
-                                                   now = until;
-                                               });
+                                             [this](std::int64_t until) {
+                                                 sleeps.push_back({now, until, FrameRateCounters.LastPresentEnd});
+                                                 now = until;
+                                             });
     }
     void TearDown() override
     {
