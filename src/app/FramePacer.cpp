@@ -15,8 +15,9 @@ std::int64_t TFramePacer::FrameTime(std::int64_t index) const
 TFramePlan TFramePacer::Plan(std::int64_t now, std::int64_t refreshPeriod)
 {
     if (!started_ || now - FrameTime(next_) > kLongestCatchUp) {
+        // A new time line starts on the coming blank, so its first frame is not late for it.
         started_ = true;
-        start_ = now;
+        start_ = refreshPeriod > 0 ? (now / refreshPeriod + 1) * refreshPeriod : now;
         next_ = 0;
     }
     const std::int64_t due = FrameTime(next_);

@@ -8,9 +8,7 @@
 #include "platform/win/system.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 TFrameRateCounters FrameRateCounters;
 
@@ -374,8 +372,11 @@ void TGxDirectDraw::Present(const RECT& destRect)
     BackCanvas->ReleaseHandle();
 
     if (DeviceSettings.WaitVSync) {
-        while (timeGetTime() - counters.LastPresentEnd < 10)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // What is left of the 10 ms is slept out on the monotonic clock in one go, which
+        // ticks with timeGetTime (a replay's frame clock is always 16 ms or more along).
+        const DWORD waited = timeGetTime() - counters.LastPresentEnd;
+        if (waited < 10)
+            platform::SleepUntil(platform::MonotonicNanoseconds() + std::int64_t(10 - waited) * 1'000'000);
         DDObject->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, nullptr);
     }
     if (DeviceSettings.FullScreen) {

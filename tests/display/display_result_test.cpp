@@ -209,9 +209,13 @@ TEST_F(PresentTest, WaitingForTheBlankLeavesTenMillisecondsBetweenPresents)
     TDisplaySettings s = Settings(true);
     s.WaitVSync = true;
     ASSERT_TRUE(device->Setup(s));
-    platform::SetClock([this] { return now++; });
+    // One time line for both clocks: the multimedia timer reads it, the sleeps move it on.
+    platform::SetClock([this] { return now; });
+    platform::testing::SetMonotonicClock([this] { return std::int64_t(now) * 1'000'000; },
+                                         [this](std::int64_t until) { now = std::max(now, DWORD(until / 1'000'000)); });
     device->Present({0, 0, 800, 600});
     DWORD firstEnd = FrameRateCounters.LastPresentEnd;
     device->Present({0, 0, 800, 600});
+    platform::testing::SetMonotonicClock(nullptr, nullptr);
     EXPECT_GE(now - firstEnd, 10u);
 }

@@ -33,6 +33,7 @@ inline void EndHeadlessProgram()
     platform::testing::SetMessageBoxHandler(nullptr);
     platform::testing::ReleaseAllScriptedKeys();
     platform::testing::UseScriptedInput(false);
+    platform::testing::ForgetKeyEvents();
     platform::ddraw_testing::ResetTestHooks();
     platform::dmusic_testing::ResetTestHooks();
     // A player whose Init failed keeps COM started (the program ends right after); the next
@@ -67,9 +68,13 @@ class HeadlessShellTest : public ::testing::Test {
 
     explicit HeadlessShellTest(TMusic music = TMusic::Silent) : music_(music) {}
 
+    // Settings the program is to start with, made before the form exists.
+    virtual void ConfigureProgram() {}
+
     void SetUp() override
     {
         StartLikeAFreshProcess(music_ == TMusic::Silent);
+        ConfigureProgram();
         platform::testing::UseScriptedInput(true);
         platform::testing::ReleaseAllScriptedKeys();
         platform::testing::SetScriptedCursor({0, 0});

@@ -248,4 +248,21 @@ bool PostKeyDown(WORD virtualKey, TShiftState shift)
     return SDL_PushEvent(&e) == 1;
 }
 
+bool PostMouseButton(int virtualKey, bool down)
+{
+    const TForm* main = Application.MainForm();
+    const Uint8 button = virtualKey == VK_RBUTTON   ? SDL_BUTTON_RIGHT
+                         : virtualKey == VK_MBUTTON ? SDL_BUTTON_MIDDLE
+                                                    : SDL_BUTTON_LEFT;
+    if (!main || !main->Handle() || !SDL_WasInit(SDL_INIT_EVENTS))
+        return false;
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = SDL_GetWindowID(main->Handle()->sdl);
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    return SDL_PushEvent(&e) == 1;
+}
+
 } // namespace platform::testing

@@ -46,5 +46,9 @@ void ForgetKeyEvents();
 // form receives it through its key-down handler when the loop next dispatches events.
 // False when the key has no keyboard equivalent or the event queue is not running.
 bool PostKeyDown(WORD virtualKey, TShiftState shift);
+// Queues a mouse button's press (down) or release over the main window, as the mouse would;
+// the devices' button state does not change, so a press and a release posted together are
+// what a touchpad's tap gives. False without a running event queue or a main window.
+bool PostMouseButton(int virtualKey, bool down);
 
 } // namespace platform::testing

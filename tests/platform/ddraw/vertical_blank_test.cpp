@@ -123,24 +123,30 @@ TEST_F(PacedPresentTest, EachPresentWaitsTenMillisecondsThenForTheBlankOnlyWhenA
         const std::int64_t period = ddraw::RefreshPeriod(form->Handle());
         sleeps.clear();
         constexpr int kPresents = 4;
+        // The sleeps of each present: what is left of the 10 ms, if anything, then the blank.
+        std::vector<std::vector<Sleep>> perPresent;
         for (int i = 0; i < kPresents; ++i) {
+            const std::size_t before = sleeps.size();
             device->Present({0, 0, 800, 600});
-            if (c.waitVSync && std::size_t(i) < sleeps.size()) {
+            perPresent.emplace_back(sleeps.begin() + std::ptrdiff_t(before), sleeps.end());
+            if (c.waitVSync && !perPresent.back().empty()) {
                 // The flip came after the blank it waited for.
-                EXPECT_GE(std::int64_t(FrameRateCounters.LastPresentEnd) * kMs, sleeps[std::size_t(i)].until - kMs);
+                EXPECT_GE(std::int64_t(FrameRateCounters.LastPresentEnd) * kMs, perPresent.back().back().until - kMs);
             }
         }
         if (!c.waitVSync) {
             EXPECT_TRUE(sleeps.empty());
             continue;
         }
-        ASSERT_EQ(sleeps.size(), std::size_t(kPresents));
-        for (const Sleep& sleep : sleeps) {
+        for (const std::vector<Sleep>& presentSleeps : perPresent) {
+            ASSERT_GE(presentSleeps.size(), 1u);
+            ASSERT_LE(presentSleeps.size(), 2u);
+            const Sleep& blank = presentSleeps.back();
             // At least 10 ms since the last present ended, then on to the display's next beat.
-            EXPECT_GE(sleep.from / kMs - std::int64_t(sleep.lastPresentEnd), 10);
-            EXPECT_EQ(sleep.until % period, 0);
-            EXPECT_GT(sleep.until, sleep.from);
-            EXPECT_LE(sleep.until - sleep.from, period);
+            EXPECT_GE(blank.from / kMs - std::int64_t(blank.lastPresentEnd), 10);
+            EXPECT_EQ(blank.until % period, 0);
+            EXPECT_GT(blank.until, blank.from);
+            EXPECT_LE(blank.until - blank.from, period);
         }
     }
 }
