@@ -17,6 +17,7 @@ cleanup() {
     for _ in $(seq 20); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
     kill -KILL "$game_pid" 2>/dev/null || true
   fi
+  [ -n "${other_pid:-}" ] && kill "$other_pid" 2>/dev/null || true
   stop_desktop
   rm -rf "$work"
 }
@@ -35,6 +36,10 @@ changed() {
   compare -metric AE -fuzz 4% "$work/a.png" "$work/b.png" null: 2>&1 || true
 }
 
+# Another window on the desktop, for Alt+Tab to go to.
+xmessage -geometry 300x80+20+20 "another program" >/dev/null 2>&1 &
+other_pid=$!
+
 # As a person starts it: no video driver asked for, so the program finds the X display itself.
 # The session is recorded, to be replayed headless at the end.
 (cd "$build" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec ./OrvoNew --record "$work/session.orvorec") \
@@ -52,11 +57,10 @@ colours=$(convert "$shots/1-start.png" -format "%k" info:)
 pink=$(convert "$shots/1-start.png" -crop 80x20+0+0 +repage -fuzz 12% -fill black +opaque "rgb(255,50,100)" -format "%[fx:mean*w*h>0?1:0]" info:)
 [ "$pink" = 1 ] || fail "no frame-rate readout"
 
-# The character stands at world (1500, 1400), drawn near screen (364, 324). Click on the open
-# grass below it, holding the button as a hand does (the character polls it once a frame).
-xdotool mousemove 290 400 mousedown 1
-sleep 0.2
-xdotool mouseup 1
+# The character stands at world (1500, 1400), drawn near screen (364, 324). Tap on the open
+# grass below it as a touchpad does: the press and the release arrive at once, between two
+# of the frames that poll the button.
+xdotool mousemove 290 400 click 1
 sleep 2
 xdotool mousemove 400 300
 sleep 0.5
@@ -71,7 +75,14 @@ echo "e2e: after the click $moved pixels changed at the start and $arrived at th
 xdotool mousemove 700 150 mousedown 3
 sleep 1
 shot 3-throwing
+# Alt+Tab away with the button still held, let it go over the other program, and come back
+# after 3 s: no frames run meanwhile, and the button is up when the game is back.
+xdotool key alt+Tab
+sleep 0.5
 xdotool mouseup 3
+sleep 2.5
+xdotool key alt+Tab
+sleep 1
 balls=$(changed 2-walked 3-throwing 300x200+440+100)
 echo "e2e: $balls pixels changed on the way of the ice balls"
 [ "$balls" -gt 100 ] || fail "no ice balls to be seen"
@@ -111,15 +122,27 @@ recorded=$(grep '^frame ' "$work/out.txt") || { cat "$work/out.txt"; fail "no en
 [ "$(cat "$work/replay.txt")" = "$recorded" ] ||
   fail "the replay ended with '$(cat "$work/replay.txt")', the session with '$recorded'"
 echo "e2e: $(stat -c %s "$work/session.orvorec") bytes of recording replayed to: $recorded"
+# What the recording says of the time away: the window went inactive and came back before the
+# same frame, and no frame after it read the right button down.
+python3 "$(dirname "$0")/recording-events.py" --runs "$work/session.orvorec" >"$work/events.txt"
+away=$(awk '$1 == "frame" && $3 == "inactive" { print $2; exit }' "$work/events.txt")
+back=$(awk '$1 == "frame" && $3 == "active" { print $2; exit }' "$work/events.txt")
+[ -n "$away" ] && [ -n "$back" ] || { cat "$work/events.txt"; fail "Alt+Tab did not take the focus away and back"; }
+[ "$away" = "$back" ] || fail "$((back - away)) frames ran while the full screen was away"
+held=$(awk -v back="$back" '$1 == "frames" && $3 == "cursor" { split($2, r, "-");
+  if (r[2] >= back && int($7 / 2) % 2 == 1) print $2 }' "$work/events.txt")
+[ -z "$held" ] || fail "the right button let go while away was still held in frames $held"
+echo "e2e: Alt+Tab away for 3 s and back before frame $back, with the button let go"
 cp "$work"/replayed/frame-*.png "$shots/6-replayed-last.png"
 
-# Paced frames: by default the game runs at the display's refresh, not as fast as it can draw.
+# Paced frames: by default the game keeps its own clock of 60 frames a second, not as fast as
+# it can draw.
 (cd "$build" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec ./OrvoNew --frames 300 --stats) \
   >"$work/stats.txt" 2>&1 || { cat "$work/stats.txt"; fail "the measured run failed"; }
 fps=$(sed -n 's|^OrvoNew: [0-9]* frames, \([0-9.]*\) frames/s.*|\1|p' "$work/stats.txt")
 echo "e2e: ${fps:-no} frames a second by default"
-[ -n "$fps" ] && awk -v f="$fps" 'BEGIN { exit !(f >= 30 && f <= 130) }' ||
-  { cat "$work/stats.txt"; fail "the default frame rate is not between 30 and 130 frames a second"; }
+[ -n "$fps" ] && awk -v f="$fps" 'BEGIN { exit !(f >= 50 && f <= 70) }' ||
+  { cat "$work/stats.txt"; fail "the default frame rate is not between 50 and 70 frames a second"; }
 
 # No display at all (DISPLAY unset, as over ssh): one line and status 1 at once.
 started=$(date +%s%N)
