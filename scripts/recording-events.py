@@ -59,4 +59,7 @@ def main(path, show_runs):
 
 if __name__ == "__main__":
     args = sys.argv[1:]
-    main(args[-1], "--runs" in args)
+    try:
+        main(args[-1], "--runs" in args)
+    except (IndexError, struct.error):
+        sys.exit(f"{args[-1]}: cut short")
