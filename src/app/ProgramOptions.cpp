@@ -118,7 +118,8 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
 std::string ProgramUsage()
 {
     return "Usage: OrvoNew [options]\n"
-           "  --no-vsync       draw frames as fast as they come instead of on the display's refresh\n"
+           "  --no-vsync       one world frame per drawn frame, as fast as the machine draws, instead\n"
+           "                   of 60 world frames a second on the display's refresh\n"
            "  --frames N       close by itself after N frames (exit status 0)\n"
            "  --stats          at exit print the frame rate, the first frame's time and memory use\n"
            "  --data DIR       take the map, archive, tune, sheets and effect bitmap from DIR where\n"
