@@ -28,9 +28,9 @@ std::string FormatStatsLine(const TFrameStats& stats, double mainStartMs, const 
     const double afterMain = stats.Frames > 0 ? stats.FirstFrameMs - mainStartMs : 0.0;
     char line[256];
     std::snprintf(line, sizeof(line),
-                  "OrvoNew: %d frames, %.1f frames/s; first frame at %.1f ms on the monotonic clock, %.1f ms "
-                  "after main; resident %.1f MB, peak %.1f MB",
-                  stats.Frames, stats.FramesPerSecond(), first, afterMain, double(memory.resident) / kMegabyte,
-                  double(memory.peak) / kMegabyte);
+                  "OrvoNew: %d frames, %.1f frames/s (%d world frames); first frame at %.1f ms on the monotonic "
+                  "clock, %.1f ms after main; resident %.1f MB, peak %.1f MB",
+                  stats.Frames, stats.FramesPerSecond(), stats.WorldFrames, first, afterMain,
+                  double(memory.resident) / kMegabyte, double(memory.peak) / kMegabyte);
     return line;
 }

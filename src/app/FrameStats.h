@@ -6,7 +6,9 @@
 #include <string>
 
 struct TFrameStats {
+    // Drawn frames; each shows one or more world frames (the game's clock may run several).
     int Frames = 0;
+    int WorldFrames = 0;
     // Monotonic-clock milliseconds at which the first and the latest frame were presented.
     double FirstFrameMs = 0;
     double LastFrameMs = 0;
@@ -19,6 +21,6 @@ struct TFrameStats {
 // Every frame of the run, across forms and display set-ups.
 extern TFrameStats FrameStats;
 
-// "OrvoNew: N frames, F frames/s; first frame at X ms on the monotonic clock, Y ms after
+// "OrvoNew: N frames, F frames/s (W world frames); first frame at X ms on the monotonic clock, Y ms after
 // main; resident A MB, peak B MB", without a newline.
 std::string FormatStatsLine(const TFrameStats& stats, double mainStartMs, const platform::ResidentMemory& memory);

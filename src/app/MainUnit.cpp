@@ -250,6 +250,7 @@ void TBasic::RunWorldFrame(bool draw)
     if (PlaySession)
         PlaySession->FrameDone(*this);
     platform::ReleaseHeldKeys();
+    ++FrameStats.WorldFrames;
     if (draw)
         FrameStats.FramePresented(platform::MonotonicMilliseconds());
     if (FrameLimit > 0 && FrameCount >= FrameLimit)

@@ -63,13 +63,15 @@ TEST(FrameStatsLine, CountsIntervalsAndFormatsTheLine)
     EXPECT_NEAR(stats.FramesPerSecond(), 60.0, 1e-9);
     EXPECT_EQ(stats.FirstFrameMs, 10'000.0);
 
+    stats.WorldFrames = 122;
     const std::string line =
         FormatStatsLine(stats, 9'850.0, platform::ResidentMemory{std::uint64_t(40) << 20, std::uint64_t(3) << 19});
-    EXPECT_EQ(line, "OrvoNew: 61 frames, 60.0 frames/s; first frame at 10000.0 ms on the monotonic clock, 150.0 ms "
-                    "after main; resident 40.0 MB, peak 1.5 MB");
+    EXPECT_EQ(line, "OrvoNew: 61 frames, 60.0 frames/s (122 world frames); first frame at 10000.0 ms on the "
+                    "monotonic clock, 150.0 ms after main; resident 40.0 MB, peak 1.5 MB");
 
     // A run that ends before its first frame says so with zeros, not with garbage.
-    EXPECT_TRUE(std::regex_match(FormatStatsLine(TFrameStats{}, 123.0, {}),
-                                 std::regex("OrvoNew: 0 frames, 0\\.0 frames/s; first frame at 0\\.0 ms .* 0\\.0 ms "
-                                            "after main; resident 0\\.0 MB, peak 0\\.0 MB")));
+    EXPECT_TRUE(std::regex_match(
+        FormatStatsLine(TFrameStats{}, 123.0, {}),
+        std::regex("OrvoNew: 0 frames, 0\\.0 frames/s \\(0 world frames\\); first frame at 0\\.0 ms .* 0\\.0 ms "
+                   "after main; resident 0\\.0 MB, peak 0\\.0 MB")));
 }
