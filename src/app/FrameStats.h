@@ -6,7 +6,7 @@
 #include <string>
 
 struct TFrameStats {
-    // Drawn frames; each shows one or more world frames (the game's clock may run several).
+    // Presented frames; each shows one or more world frames (the game's clock may run several).
     int Frames = 0;
     int WorldFrames = 0;
     // Monotonic-clock milliseconds at which the first and the latest frame were presented.

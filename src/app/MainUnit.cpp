@@ -125,7 +125,7 @@ void TBasic::FormCreate(TObject*)
     Application.OnException = [this](TObject* s, const Exception& e) { AppException(s, e); };
     Application.OnActivate = [this](TObject*) { ActivityChanged(true); };
     Application.OnDeactivate = [this](TObject*) { ActivityChanged(false); };
-    // Shots are of drawn frames: a session that takes them draws every world frame.
+    // Shots are of presented frames: a session that takes them presents every world frame.
     Pacer = TFramePacer(PlaySession && PlaySession->TakesShots() ? 1 : TFramePacer::kMostWorldFramesInARow);
 }
 
@@ -232,7 +232,7 @@ void TBasic::NextFrame()
         RunWorldFrame(i == worldFrames);
 }
 
-void TBasic::RunWorldFrame(bool draw)
+void TBasic::RunWorldFrame(bool show)
 {
     ++FrameCount;
     if (PlaySession && PlaySession->Replaying()) {
@@ -241,17 +241,13 @@ void TBasic::RunWorldFrame(bool draw)
         ReadCursor();
         HoldFrameKeys();
     }
-    if (MainSystem) {
-        if (draw)
-            MainSystem->RunFrame();
-        else
-            MainSystem->AdvanceFrame();
-    }
+    if (MainSystem)
+        MainSystem->RunFrame(show);
     if (PlaySession)
         PlaySession->FrameDone(*this);
     platform::ReleaseHeldKeys();
     ++FrameStats.WorldFrames;
-    if (draw)
+    if (show)
         FrameStats.FramePresented(platform::MonotonicMilliseconds());
     if (FrameLimit > 0 && FrameCount >= FrameLimit)
         Close();

@@ -27,8 +27,8 @@ class TBasic : public TForm {
     void FormMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void AppIdle(TObject* sender, bool& done);
     void AppException(TObject* sender, const Exception& error);
-    // One drawn frame: with PacedFrames, the wait for its time and as many world frames as
-    // the game's clock has come to; otherwise one world frame at once.
+    // One presented frame: with PacedFrames, the wait for its time and as many world frames
+    // as the game's clock has come to; otherwise one world frame at once.
     void NextFrame();
     void ReadCursor();
 
@@ -42,8 +42,8 @@ class TBasic : public TForm {
 
   private:
     // One world frame: the frame counter, the input it reads, the world's frame and, when
-    // `draw`, the scene and the present.
-    void RunWorldFrame(bool draw);
+    // `show`, the present.
+    void RunWorldFrame(bool show);
     // Polls the keys the world reads and holds them for the frame.
     void HoldFrameKeys();
     void ActivityChanged(bool active);

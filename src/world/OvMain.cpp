@@ -78,20 +78,10 @@ void TMainSystem::ReleaseWorld()
     Map.reset();
 }
 
-void TMainSystem::RunFrame()
-{
-    AdvanceFrame();
-    DrawFrame();
-}
-
-void TMainSystem::AdvanceFrame()
+void TMainSystem::RunFrame(bool show)
 {
     ScrollAtEdges();
     UpdateActors();
-}
-
-void TMainSystem::DrawFrame()
-{
     IDirect3DDevice7* device = Effects3D ? Effects3D->Device.Get() : nullptr;
     // The bracket's results are not looked at: a scene that would not begin only loses the
     // effect quads, and the 2D blits go on.
@@ -100,7 +90,8 @@ void TMainSystem::DrawFrame()
     DrawScene(true, false);
     if (device)
         device->EndScene();
-    ShowFrame();
+    if (show)
+        ShowFrame();
 }
 
 void TMainSystem::ScrollAtEdges()

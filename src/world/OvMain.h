@@ -65,13 +65,10 @@ class TMainSystem {
     void ReleaseWorld();
 
     // One frame: edge scrolling, the actor pass, the scene inside the 3D scene bracket, and
-    // the present.
-    void RunFrame();
-    // The world's half of a frame (edge scrolling and the actor pass), and the drawing half
-    // (the scene in the 3D bracket, and the present). Where drawing cannot keep up with the
-    // game's clock, the shell advances the world more than once before it draws.
-    void AdvanceFrame();
-    void DrawFrame();
+    // (when `show`) the present. Where presenting cannot keep up with the game's clock the
+    // shell runs frames it does not show; they still draw their scene, since drawing the
+    // character takes numbers from the random sequence that throwing shares.
+    void RunFrame(bool show = true);
     void ScrollAtEdges();
     // Updates every actor in slot order and frees those that answer false.
     void UpdateActors();

@@ -1,14 +1,16 @@
 // The game's own clock: 60 world frames a second of real time on displays of any refresh and
 // with slow drawing, run through the real message loop on a fake time line.
 #include "app/FramePacer.h"
+#include "app/PlaySession.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/ddraw/vertical_blank.h"
-#include "support/headless_shell.h"
+#include "support/replay_run.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 namespace {
 
@@ -100,6 +102,32 @@ TEST_F(FramePacingTest, TheWorldRunsSixtyFramesASecondOnAnyDisplayAndWithSlowDra
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(FramePacingTest, ASessionRecordedWhileCatchingUpReplaysToTheSameEnd)
+{
+    // Throwing draws random numbers, and so does drawing the character: a world frame that
+    // is not shown must still leave the sequence as a replay that shows every frame has it.
+    const std::filesystem::path file = std::filesystem::current_path() / "frame-pacing" / "catching-up.orvorec";
+    std::filesystem::create_directories(file.parent_path());
+    TPlaySession recording(TSessionMode::Record, file.string(), TFrameShots("", 0));
+    PlaySession = &recording;
+    platform::ddraw_testing::SetRefreshRate(60);
+    platform::testing::SetScriptedCursor({700, 150});
+    platform::testing::SetScriptedKey(VK_RBUTTON, true);
+    const Counts counts = Run(2, 40 * kMs);
+    EndHeadlessProgram();
+    PlaySession = nullptr;
+    ASSERT_GT(counts.worldFrames, counts.presents * 2) << "the recording ran world frames it did not show";
+    std::string problem;
+    ASSERT_TRUE(recording.Finish(problem)) << problem;
+
+    TProgramOptions replay;
+    replay.ReplayPath = file.string();
+    replay.Headless = true;
+    const ProgramRunResult replayed = RunProgramLike(replay);
+    ASSERT_EQ(replayed.Outcome.Status, 0);
+    EXPECT_EQ(replayed.Outcome.EndLine, recording.EndLine());
 }
 
 TEST(FramePacer, CatchesUpABoundedNumberOfFramesAndStartsAfreshAfterAStall)
