@@ -112,6 +112,9 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
         return Bad("--record and --replay cannot be used together");
     if (o.ShotEvery > 0 && o.ShotsFolder.empty())
         return Bad("--every needs --shots DIR");
+    // With no window there is no Esc: only a replay's end or a frame limit closes the run.
+    if (o.Headless && o.ReplayPath.empty() && o.FrameLimit == 0)
+        return Bad("--headless needs --replay FILE or --frames N, or nothing would ever end it");
     return parsed;
 }
 
@@ -129,7 +132,8 @@ std::string ProgramUsage()
            "                   the session over or replay it\n"
            "  --replay FILE    play FILE's input again instead of the mouse and keyboard (Esc stops\n"
            "                   it); ends after its last frame\n"
-           "  --headless       no window and no sound (replays on a machine without a display)\n"
+           "  --headless       no window and no sound (replays on a machine without a display);\n"
+           "                   needs --replay or --frames\n"
            "  --shots DIR      write the last presented frame as PNG into DIR,\n"
            "  --every K        and every K-th frame too\n"
            "  --no-avx2        leave the AVX2 forms of the pixel loops unused (or ORVO_NO_AVX2=1)\n"
