@@ -190,4 +190,17 @@ await_exit 30 "still running 3 s after its display went away"
 [ "$status" = 1 ] || { cat "$work/lost.txt"; fail "exit status $status after the display went away"; }
 grep -q "connection to the display was lost" "$work/lost.txt" || fail "no word on standard error when the display went away"
 echo "e2e: the program ended when its display went away"
+
+# Started from another folder, on a new desktop: the tune, the map and the archive are found
+# beside the program, so nothing is said about them.
+start_desktop 800x600
+export DISPLAY=$DISPLAY_NAME
+program=$(cd "$build" && pwd)/OrvoNew
+status=0
+(cd "$work" && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy timeout 20 "$program" --frames 120) \
+  >"$work/elsewhere.txt" 2>&1 || status=$?
+[ "$status" = 0 ] || { cat "$work/elsewhere.txt"; fail "exit status $status started from another folder"; }
+! grep -E "Title\.MID|Parola\.HMp|Byul\.Dat" "$work/elsewhere.txt" ||
+  fail "started from another folder it could not find its data"
+echo "e2e: started from another folder it played with its tune"
 echo "e2e: passed (screenshots in $shots)"

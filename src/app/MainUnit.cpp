@@ -5,6 +5,7 @@
 #include "app/FrameStats.h"
 #include "app/PlaySession.h"
 #include "app/ReplayFile.h"
+#include "catalogue/DataFiles.h"
 
 #include "platform/win/input.h"
 #include "platform/win/system.h"
@@ -39,12 +40,12 @@ std::string ProblemText(const Exception& error)
     return error.Message();
 }
 
-// The data folder's tune by its full path, so that a line about it names the file the player
-// put there; otherwise the plain name, which the player looks for in the current folder.
-std::string TitleTuneName()
+// The tune from the data folder or beside the program, by its full path so that a line about
+// it names the file that was read; without either, the one built into the program.
+bool LoadTitleTune()
 {
-    const std::string found = platform::FindDataFile("Title.MID");
-    return found.empty() ? std::string("Title.MID") : found;
+    const std::string found = platform::FindDataFile(data_files::kTitleTune);
+    return found.empty() ? Music->LoadMidiResource(data_files::kTitleTune) : Music->LoadMidi(found);
 }
 
 } // namespace
@@ -58,10 +59,10 @@ TDisplaySettings DefaultDisplaySettings()
     s.BytesPerPixel = 2;
     s.VideoMemory = true;
     s.WaitVSync = false;
-    s.SheetName = "Parola";
-    s.SheetCount = 8;
-    s.AuxName = "Aux";
-    s.AuxCount = 1;
+    s.SheetName = data_files::kSheets;
+    s.SheetCount = data_files::kSheetCount;
+    s.AuxName = data_files::kAux;
+    s.AuxCount = data_files::kAuxCount;
     return s;
 }
 
@@ -142,7 +143,7 @@ void TBasic::ActivityChanged(bool active)
 void TBasic::FormShow(TObject*)
 {
     MainSystem = std::make_unique<TMainSystem>();
-    if (MusicReady && Music->LoadMidi(TitleTuneName()))
+    if (MusicReady && LoadTitleTune())
         Music->Play();
     ShowCursor(FALSE);
 }

@@ -3,6 +3,8 @@
 
 #include "app/EndState.h"
 #include "app/MainUnit.h"
+#include "catalogue/DataFiles.h"
+#include "platform/rtl/binary_file.h"
 #include "platform/rtl/data_folder.h"
 #include "platform/win/input.h"
 #include "platform/win/window_focus.h"
@@ -18,11 +20,10 @@ namespace {
 // A recording larger than this is not one this program wrote: a day of play is a few MB.
 constexpr std::uintmax_t kLargestRecordingFile = 256u << 20;
 
+// The size of the file the game reads under `name`; 0 when there is none.
 std::uint32_t DataFileSize(const std::string& name)
 {
-    std::string path = platform::FindDataFile(name);
-    if (path.empty())
-        path = Application.ExeDir() + name;
+    const std::string path = platform::FindDataFile(name);
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     return error || size > 0xFFFFFFFFu ? 0 : std::uint32_t(size);
@@ -43,8 +44,8 @@ DWORD FrameClock()
 
 void ReadDataSizes(std::uint32_t& mapSize, std::uint32_t& archiveSize)
 {
-    mapSize = DataFileSize("Parola.HMp");
-    archiveSize = DataFileSize("Byul.Dat");
+    mapSize = DataFileSize(WithDefaultExtension(data_files::kMap, data_files::kMapExtension));
+    archiveSize = DataFileSize(WithDefaultExtension(data_files::kArchive, data_files::kArchiveExtension));
 }
 
 TPlaySession::TPlaySession(TSessionMode mode, std::string recordingPath, TFrameShots shots)

@@ -112,6 +112,9 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
         return Bad("--record and --replay cannot be used together");
     if (o.ShotEvery > 0 && o.ShotsFolder.empty())
         return Bad("--every needs --shots DIR");
+    // With no window there is no Esc: only a replay's end or a frame limit closes the run.
+    if (o.Headless && o.ReplayPath.empty() && o.FrameLimit == 0)
+        return Bad("--headless needs --replay FILE or --frames N, or nothing would ever end it");
     return parsed;
 }
 
@@ -124,12 +127,14 @@ std::string ProgramUsage()
            "  --stats          at exit print the frame rate, the first frame's time and memory use\n"
            "  --data DIR       take the map, archive, tune, sheets and effect bitmap from DIR where\n"
            "                   it holds them (Parola.HMp, Byul.Dat, Title.MID, PAROLA1-8.BMP,\n"
-           "                   AUX1.BMP, ice_ball.bmp), the built-in ones otherwise\n"
+           "                   AUX1.BMP, ice_ball.bmp), else from beside the program, else the\n"
+           "                   built-in ones\n"
            "  --record FILE    write the input of every frame to FILE when the game ends, to hand\n"
            "                   the session over or replay it\n"
            "  --replay FILE    play FILE's input again instead of the mouse and keyboard (Esc stops\n"
            "                   it); ends after its last frame\n"
-           "  --headless       no window and no sound (replays on a machine without a display)\n"
+           "  --headless       no window and no sound (replays on a machine without a display);\n"
+           "                   needs --replay or --frames\n"
            "  --shots DIR      write the last presented frame as PNG into DIR,\n"
            "  --every K        and every K-th frame too\n"
            "  --no-avx2        leave the AVX2 forms of the pixel loops unused (or ORVO_NO_AVX2=1)\n"

@@ -1,6 +1,7 @@
 // Bitmap surface loading through GDI stretch copies, and palettes from bitmap colour tables.
 #include "display/DDUtils.h"
 
+#include "catalogue/DataFiles.h"
 #include "platform/gdi/gdi.h"
 #include "platform/rtl/data_folder.h"
 #include "platform/win/resources.h"
@@ -19,16 +20,16 @@ HBITMAP LoadBitmapFile(const std::string& path, int dx, int dy)
         LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, dx, dy, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
 }
 
-// Name.BMP, else Name.DAT, in the data folder; empty when it has neither.
-std::string DataFolderBitmap(const std::string& name)
+// The file that takes the place of the resource Name: Name.BMP, else Name.DAT, in the data
+// folder, else beside the program; empty when there is none.
+std::string LooseBitmap(const std::string& name)
 {
-    std::string path = platform::FindDataFile(name + ".BMP");
-    return path.empty() ? platform::FindDataFile(name + ".DAT") : path;
+    return platform::FindDataFile({name + data_files::kBitmapExtension, name + data_files::kBitmapOtherExtension});
 }
 
-HBITMAP LoadDataFolderBitmap(const std::string& name, int dx, int dy)
+HBITMAP LoadLooseBitmap(const std::string& name, int dx, int dy)
 {
-    const std::string path = DataFolderBitmap(name);
+    const std::string path = LooseBitmap(name);
     return path.empty() ? nullptr : LoadBitmapFile(path, dx, dy);
 }
 
@@ -96,11 +97,7 @@ void LoadBitmapSurface(IDirectDraw7* directDraw, const std::string& name, int dx
     int width = dx;
     int height = dy;
     if (!name.empty()) {
-        bitmap = LoadDataFolderBitmap(name, dx, dy);
-        if (!bitmap)
-            bitmap = LoadBitmapFile(name + ".BMP", dx, dy);
-        if (!bitmap)
-            bitmap = LoadBitmapFile(name + ".DAT", dx, dy);
+        bitmap = LoadLooseBitmap(name, dx, dy);
         if (!bitmap)
             bitmap = LoadBitmapResource(name, dx, dy);
         if (!bitmap) {
@@ -128,13 +125,11 @@ void LoadBitmapSurface(IDirectDraw7* directDraw, const std::string& name, int dx
 
 void ReloadBitmapSurface(IDirectDrawSurface7* surface, const std::string& name)
 {
-    // The data folder's picture before the resource: a surface lost and restored shows what
-    // the first load put there, not the built-in sheet.
-    HBITMAP bitmap = LoadDataFolderBitmap(name, 0, 0);
+    // The same search as the first load: a surface lost and restored shows what the first
+    // load put there, not the built-in sheet.
+    HBITMAP bitmap = LoadLooseBitmap(name, 0, 0);
     if (!bitmap)
         bitmap = LoadBitmapResource(name, 0, 0);
-    if (!bitmap)
-        bitmap = LoadBitmapFile(name + ".BMP", 0, 0);
     if (!bitmap)
         return;
     CopyBitmapToSurface(surface, bitmap, 0, 0, 0, 0);
@@ -147,10 +142,10 @@ void LoadPalette(IDirectDraw7* directDraw, const std::string& name, ComPtr<IDire
     for (int i = 0; i < 256; ++i)
         entries[std::size_t(i)] = CubeEntry(i);
 
-    // The colours of the sheet the surfaces show: the data folder's bitmap when it has one.
-    const std::string inDataFolder = name.empty() ? std::string() : DataFolderBitmap(name);
+    // The colours of the sheet the surfaces show: the loose bitmap when there is one.
+    const std::string loose = name.empty() ? std::string() : LooseBitmap(name);
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = name.empty() || !inDataFolder.empty() ? nullptr : FindResourceA(module, name.c_str(), RT_BITMAP);
+    HRSRC resource = name.empty() || !loose.empty() ? nullptr : FindResourceA(module, name.c_str(), RT_BITMAP);
     if (resource) {
         const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(module, resource)));
         std::size_t size = SizeofResource(module, resource);
@@ -167,8 +162,10 @@ void LoadPalette(IDirectDraw7* directDraw, const std::string& name, ComPtr<IDire
             entries[i] = {quad[2], quad[1], quad[0], 0};
         }
     } else {
-        std::ifstream file(inDataFolder.empty() ? name + ".BMP" : inDataFolder, std::ios::binary);
-        if (!file)
+        std::ifstream file;
+        if (!loose.empty())
+            file.open(loose, std::ios::binary);
+        if (!file.is_open())
             throw EInOutError("File not found", 2);
         BITMAPFILEHEADER fileHeader{};
         BITMAPINFOHEADER header{};

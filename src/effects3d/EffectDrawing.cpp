@@ -29,19 +29,22 @@ class TLoadedBitmap {
     HBITMAP bitmap_;
 };
 
-// A file in the data folder first, then the program's own resource, then a file of that name
-// relative to the current folder.
+HANDLE LoadBitmapFile(const std::string& path)
+{
+    return LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
+}
+
+// A plain name is a data file: the data folder's, else the one beside the program, else the
+// program's own resource. A name with a folder part is a path of the caller's, read as given.
 HANDLE LoadEffectBitmap(const std::string& name)
 {
-    const std::string inDataFolder = platform::FindDataFile(name);
-    if (!inDataFolder.empty())
-        if (HANDLE bitmap =
-                LoadImageA(nullptr, inDataFolder.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE))
+    if (name.find('/') != std::string::npos)
+        return LoadBitmapFile(name);
+    const std::string found = platform::FindDataFile(name);
+    if (!found.empty())
+        if (HANDLE bitmap = LoadBitmapFile(found))
             return bitmap;
-    HANDLE bitmap = LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
-    if (!bitmap)
-        bitmap = LoadImageA(nullptr, name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
-    return bitmap;
+    return LoadImageA(GetModuleHandleA(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
 }
 
 // Scale is in 1/256: the product is taken in 32 bits and shifted unsigned, so huge sizes wrap

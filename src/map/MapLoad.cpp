@@ -1,10 +1,11 @@
 // Reading a map file: the header, its size checks, the cell block and the fresh marks.
 #include "map/OvMap.h"
 
+#include "catalogue/DataFiles.h"
+
 #include "platform/diagnostics.h"
 #include "platform/rtl/binary_file.h"
 #include "platform/rtl/data_folder.h"
-#include "platform/win/forms.h"
 #include "platform/win/sysutils.h"
 
 #include <algorithm>
@@ -27,12 +28,6 @@ std::string SizeText(std::int32_t width, std::int32_t height)
     return "map size " + std::to_string(width) + " x " + std::to_string(height);
 }
 
-bool IsFile(const std::string& path)
-{
-    std::error_code error;
-    return std::filesystem::is_regular_file(path, error);
-}
-
 // What a player sees without a map: no ground, and a character that cannot take a step.
 constexpr const char* kNoWorld = "; the world is empty and the character cannot move";
 
@@ -47,17 +42,19 @@ void ReportMissing(const std::string& path)
 
 bool TMap::Load(const std::string& name)
 {
-    const std::string fileName = WithDefaultExtension(name, ".HMp");
+    const std::string fileName = WithDefaultExtension(name, data_files::kMapExtension);
     // The data folder's map, when it has one, is the map: the program's own is not a
     // stand-in for a map there that will not load.
-    const std::string chosen = platform::FindDataFile(fileName);
-    const std::string folder = Application.ExeDir();
-    if (chosen.empty() && !IsFile(folder + fileName)) {
-        ReportMissing(folder + fileName);
+    const std::string found = platform::FindDataFile(fileName);
+    if (found.empty()) {
+        ReportMissing(platform::ProgramFolder() + fileName);
         return false;
     }
     name_ = fileName.substr(0, kMaxNameLength);
-    const std::string path = chosen.empty() ? folder + name_ : chosen;
+    // The stored name is what opens, in the folder the file was found in: a name cut short
+    // opens the shorter file beside it.
+    const std::size_t folderEnd = found.rfind('/') + 1;
+    const std::string path = found.substr(0, folderEnd) + found.substr(folderEnd, kMaxNameLength);
     TBinaryFile file;
     const bool opened = file.Open(path);
     const int openError = errno;

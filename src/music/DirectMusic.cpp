@@ -3,6 +3,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/dmusic/com_runtime.h"
+#include "platform/win/resources.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +32,32 @@ template <typename Interface> HRESULT CreateInstance(REFCLSID classId, REFIID in
     HRESULT result = CoCreateInstance(classId, nullptr, CLSCTX_INPROC, interfaceId, &made);
     into = ComPtr<Interface>::Adopt(static_cast<Interface*>(made));
     return result;
+}
+
+// The segment the loader makes of `description`, readied to play: a standard MIDI file with
+// its instruments downloaded. Null, after the line about `fileName`, when any step fails.
+ComPtr<IDirectMusicSegment> ReadySegment(IDirectMusicPerformance* performance, IDirectMusicLoader* loader,
+                                         DMUS_OBJECTDESC& description, const std::string& fileName)
+{
+    void* object = nullptr;
+    HRESULT got = loader->GetObject(&description, IID_IDirectMusicSegment, &object);
+    auto segment = ComPtr<IDirectMusicSegment>::Adopt(static_cast<IDirectMusicSegment*>(object));
+    if (got != S_OK || !segment) {
+        if (got == DMUS_E_LOADER_FAILEDOPEN)
+            ReportTune(fileName, "cannot be read (missing, or not a readable file)");
+        else if (got == DMUS_E_UNSUPPORTED_STREAM)
+            ReportTune(fileName, "not a standard MIDI file");
+        else
+            ReportTune(fileName, "cannot be loaded (" + Result(got) + ")");
+        return nullptr;
+    }
+
+    if (segment->SetParam(GUID_StandardMIDIFile, kAllGroups, 0, 0, performance) != S_OK ||
+        segment->SetParam(GUID_Download, kAllGroups, 0, 0, performance) != S_OK) {
+        ReportTune(fileName, "its instruments could not be downloaded");
+        return nullptr;
+    }
+    return segment;
 }
 
 } // namespace
@@ -63,6 +90,29 @@ bool TDirectMusic::LoadMidi(const std::string& fileName)
     return bool(Segment);
 }
 
+bool TDirectMusic::LoadMidiResource(const std::string& name)
+{
+    if (!Ready)
+        return false;
+    if (Segment)
+        Stop();
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC resource = FindResourceA(module, name.c_str(), RT_RCDATA);
+    const void* bytes = resource ? LockResource(LoadResource(module, resource)) : nullptr;
+    if (!bytes) {
+        ReportTune(name, "not found beside the program, and none is built into it");
+        return false;
+    }
+    DMUS_OBJECTDESC description{};
+    description.dwSize = sizeof(description);
+    description.dwValidData = DMUS_OBJ_CLASS | DMUS_OBJ_MEMORY;
+    description.guidClass = CLSID_DirectMusicSegment;
+    description.pbMemData = static_cast<const BYTE*>(bytes);
+    description.llMemLength = SizeofResource(module, resource);
+    Segment = ReadySegment(Performance.Get(), Loader.Get(), description, name + " (built in)");
+    return bool(Segment);
+}
+
 ComPtr<IDirectMusicSegment> TDirectMusic::LoadSegment(IDirectMusicPerformance* performance, IDirectMusicLoader* loader,
                                                       const std::string& fileName)
 {
@@ -91,25 +141,7 @@ ComPtr<IDirectMusicSegment> TDirectMusic::LoadSegment(IDirectMusicPerformance* p
     description.dwValidData = DMUS_OBJ_CLASS | DMUS_OBJ_FILENAME;
     description.guidClass = CLSID_DirectMusicSegment;
     std::copy(wideName.begin(), wideName.end(), description.wszFileName);
-    void* object = nullptr;
-    HRESULT got = loader->GetObject(&description, IID_IDirectMusicSegment, &object);
-    auto segment = ComPtr<IDirectMusicSegment>::Adopt(static_cast<IDirectMusicSegment*>(object));
-    if (got != S_OK || !segment) {
-        if (got == DMUS_E_LOADER_FAILEDOPEN)
-            ReportTune(fileName, "cannot be read (missing, or not a readable file)");
-        else if (got == DMUS_E_UNSUPPORTED_STREAM)
-            ReportTune(fileName, "not a standard MIDI file");
-        else
-            ReportTune(fileName, "cannot be loaded (" + Result(got) + ")");
-        return nullptr;
-    }
-
-    if (segment->SetParam(GUID_StandardMIDIFile, kAllGroups, 0, 0, performance) != S_OK ||
-        segment->SetParam(GUID_Download, kAllGroups, 0, 0, performance) != S_OK) {
-        ReportTune(fileName, "its instruments could not be downloaded");
-        return nullptr;
-    }
-    return segment;
+    return ReadySegment(performance, loader, description, fileName);
 }
 
 bool TDirectMusic::Play()

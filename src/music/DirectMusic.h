@@ -22,6 +22,9 @@ class TDirectMusic : public TObject {
     bool Init(HWND window);
     // Stops and unloads the tune held, then loads `fileName`; false leaves no tune held.
     bool LoadMidi(const std::string& fileName);
+    // The same for the tune built into the program under `name` (an RT_RCDATA resource), for
+    // a program that has no file of it beside it.
+    bool LoadMidiResource(const std::string& name);
     // The tune from the beginning, once, as the primary segment.
     bool Play();
     void Stop();

@@ -1,10 +1,10 @@
 // The world's archive image slots: loading, lookup, freeing and the layout for the display.
 #include "app/ShellGlobals.h"
+#include "catalogue/DataFiles.h"
 #include "display/GxDirectDraw.h"
 #include "platform/diagnostics.h"
 #include "platform/rtl/binary_file.h"
 #include "platform/rtl/data_folder.h"
-#include "platform/win/forms.h"
 #include "world/OvMain.h"
 
 #include <cerrno>
@@ -65,9 +65,11 @@ TTileData* TMainSystem::GetImage(std::uint8_t group, std::uint8_t index) const
 
 bool TMainSystem::LoadArchive(const std::string& name, std::int32_t first, std::uint8_t base, std::int32_t count)
 {
-    const std::string fileName = WithDefaultExtension(name, ".Dat");
-    const std::string inDataFolder = platform::FindDataFile(fileName);
-    const std::string path = inDataFolder.empty() ? Application.ExeDir() + fileName : inDataFolder;
+    const std::string fileName = WithDefaultExtension(name, data_files::kArchiveExtension);
+    const std::string found = platform::FindDataFile(fileName);
+    // Not found anywhere: the open below fails on the name beside the program, and the line
+    // about it names that file.
+    const std::string path = found.empty() ? platform::ProgramFolder() + fileName : found;
     TBinaryFile file;
     if (!file.Open(path)) {
         ReportUnopened(path, errno);

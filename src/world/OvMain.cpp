@@ -5,6 +5,7 @@
 #include "actors/OvPerson.h"
 #include "actors/Sprite.h"
 #include "app/ShellGlobals.h"
+#include "catalogue/DataFiles.h"
 #include "display/DisplaySettings.h"
 #include "display/GxDirectDraw.h"
 #include "effects3d/UGxDx3D.h"
@@ -45,17 +46,17 @@ void TMainSystem::InitWorld()
     SetViewRect({0, 0, kScreenWidth, kScreenHeight});
     Map = std::make_unique<TMap>();
     // A missing map leaves it empty; the world runs on without ground.
-    Map->Load("Parola");
+    Map->Load(data_files::kMap);
     if (PlayerSlot >= 0 && PlayerSlot < kActorSlotCount)
         Actors[std::size_t(PlayerSlot)] =
             std::make_unique<TPerson>(PlayerSlot, kCharacterImageSet, kCharacterStart.x, kCharacterStart.y);
     // A missing archive leaves every image slot empty; the world runs without images.
-    LoadArchive("Byul", 1, 0, kImageSlotCount);
+    LoadArchive(data_files::kArchive, 1, 0, kImageSlotCount);
     BindDrawImage();
     for (std::unique_ptr<TEffectTexture>& effect : Effects)
         effect.reset();
     if (Effects3D) {
-        Effects[kIceBallEffect] = Effects3D->LoadEffect("ice_ball.bmp");
+        Effects[kIceBallEffect] = Effects3D->LoadEffect(data_files::kIceBall);
         if (TEffectTexture* iceBall = Effects[kIceBallEffect].get()) {
             iceBall->DestBlend = kIceBallDestBlend;
             iceBall->Intensity = kIceBallIntensity;

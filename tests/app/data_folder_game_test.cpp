@@ -1,5 +1,6 @@
 // The whole program over a data folder: the world's map, the ice ball and the title tune are
-// taken from it by the names the program asks for, and from their usual places without it.
+// taken from it by the names the program asks for, and from beside the program or built in
+// without it.
 #include "app/MainUnit.h"
 #include "map/map_bytes.h"
 #include "platform/ddraw/ddraw_testing.h"
@@ -82,32 +83,39 @@ TEST_F(DataFolderGameTest, AnEmptyFolderChangesNothing)
 }
 
 // The title tune is read when the form is shown; a broken one names the file that was read.
-TEST_F(DataFolderGameTest, TheTitleTuneComesFromTheFolderElseFromTheCurrentFolder)
+TEST_F(DataFolderGameTest, TheTitleTuneComesFromTheFolderElseBesideTheProgramElseBuiltIn)
 {
     ASSERT_FALSE(platform::dmusic_testing::FoundSoundFont().empty()) << "the install script's soundfont";
     const std::vector<std::uint8_t> notATune = {'n', 'o', 't', ' ', 'a', ' ', 't', 'u', 'n', 'e'};
-    ScratchDataFolder here;
-    here.Write("Title.MID", notATune);
-    platform::SetDataFolder("");
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(here.Path());
-    struct Case {
-        const char* what;
-        const std::vector<std::uint8_t>* tune; // written to the data folder as TITLE.MID; null: none
-        const char* namedLine;                 // the start of the one line about the tune; null: no line
-    };
     const std::vector<std::uint8_t> realTune = ReadBytes(ORVO_TITLE_TUNE);
     ASSERT_FALSE(realTune.empty());
+    // The world's own files stay where the program has them; only the tune moves.
+    ScratchProgramFolder program;
+    for (const char* name : {"Parola.HMp", "Byul.Dat"})
+        program.Write(name, ReadBytes(Application.ExeDir() + name));
+    ScratchCurrentFolder here;
+    here.Write("Title.MID", notATune);
+    struct Case {
+        const char* what;
+        const std::vector<std::uint8_t>* inData;    // written to the data folder as TITLE.MID
+        const std::vector<std::uint8_t>* inProgram; // written beside the program as Title.MID
+        const char* namedLine;                      // the start of the one line about the tune; null: no line
+    };
     const Case cases[] = {
-        {"a tune in the data folder", &realTune, nullptr},
-        {"a broken tune in the data folder", &notATune, "<data>TITLE.MID: "},
-        {"no tune in the data folder", nullptr, "Title.MID: "},
+        {"a tune in the data folder", &realTune, &notATune, nullptr},
+        {"a broken tune in the data folder", &notATune, &realTune, "<data>TITLE.MID: "},
+        {"a tune beside the program", nullptr, &realTune, nullptr},
+        {"a broken tune beside the program", nullptr, &notATune, "<program>Title.MID: "},
+        {"neither: the built-in one, not the current folder's", nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ScratchDataFolder data;
-        if (c.tune)
-            data.Write("TITLE.MID", *c.tune);
+        if (c.inData)
+            data.Write("TITLE.MID", *c.inData);
+        program.Remove("Title.MID");
+        if (c.inProgram)
+            program.Write("Title.MID", *c.inProgram);
         ProblemLines problems;
         Start(true);
         ASSERT_TRUE(Basic->MusicReady);
@@ -122,8 +130,11 @@ TEST_F(DataFolderGameTest, TheTitleTuneComesFromTheFolderElseFromTheCurrentFolde
             std::string start = c.namedLine;
             if (start.starts_with("<data>"))
                 start = data.Prefix() + start.substr(6);
+            if (start.starts_with("<program>"))
+                start = program.Prefix() + start.substr(9);
             ASSERT_EQ(tuneLines.size(), 1u);
             EXPECT_TRUE(tuneLines[0].starts_with(start)) << tuneLines[0];
+            EXPECT_FALSE(Music->Segment);
         }
         Application.DestroyForms();
         Basic = nullptr;
@@ -131,7 +142,6 @@ TEST_F(DataFolderGameTest, TheTitleTuneComesFromTheFolderElseFromTheCurrentFolde
         while (platform::dmusic_testing::ComDepth() > 0)
             CoUninitialize();
     }
-    std::filesystem::current_path(previous);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// Measuring runs: the frame limit that closes the form by itself, and the statistics line.
+// Measuring runs: the frame limit that closes the form by itself, the statistics line, and a
+// headless run with no pointer.
 #include "app/FrameStats.h"
 #include "app/MainUnit.h"
 #include "platform/ddraw/ddraw_testing.h"
@@ -6,6 +7,8 @@
 #include "platform/dmusic/dmusic_testing.h"
 #include "platform/win/input.h"
 #include "platform/win/system.h"
+#include "support/headless_shell.h"
+#include "world/OvMain.h"
 
 #include <gtest/gtest.h>
 
@@ -74,4 +77,25 @@ TEST(FrameStatsLine, CountsIntervalsAndFormatsTheLine)
         FormatStatsLine(TFrameStats{}, 123.0, {}),
         std::regex("OrvoNew: 0 frames, 0\\.0 frames/s \\(0 world frames\\); first frame at 0\\.0 ms .* 0\\.0 ms "
                    "after main; resident 0\\.0 MB, peak 0\\.0 MB")));
+}
+
+// SDL's dummy driver has no pointer: the cursor stands in the middle of the screen, in full
+// screen and in a window, so a headless run without a replay scrolls nowhere by itself.
+TEST(HeadlessRun, WithoutAPointerTheCursorStandsInTheMiddleAndTheViewStays)
+{
+    for (const bool fullScreen : {true, false}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "a window");
+        StartLikeAFreshProcess(true);
+        platform::testing::UseScriptedInput(false);
+        DisplaySettings.FullScreen = fullScreen;
+        Application.Initialize();
+        Basic = Application.CreateForm<TBasic>();
+        FrameLimit = 120;
+        Application.Run();
+        FrameLimit = 0;
+        EXPECT_EQ(FrameCount, 120);
+        EXPECT_EQ((std::array<LONG, 2>{CursorPos.x, CursorPos.y}), (std::array<LONG, 2>{400, 300}));
+        EXPECT_EQ((std::array<std::int32_t, 2>{ViewX, ViewY}), (std::array<std::int32_t, 2>{kViewStartX, kViewStartY}));
+        EndHeadlessProgram();
+    }
 }

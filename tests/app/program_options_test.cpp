@@ -85,6 +85,7 @@ TEST(ProgramOptions, ReadsTheRecordingAndReplayOptions)
         {{"--shots", "out"}, "", "", false, "out", 0, false},
         {{"--record", "r", "--shots", "s", "--every=1", "--no-avx2"}, "r", "", false, "s", 1, true},
         {{"--headless", "--frames", "10"}, "", "", true, "", 0, false},
+        {{"--frames=3", "--record", "r", "--headless"}, "r", "", true, "", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CommandLine(c.words));
@@ -130,6 +131,10 @@ TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
         {{"--shots", "s", "--every", "0"}, "'0'"},
         {{"--shots", "s", "--every", "x"}, "'x'"},
         {{"--headless=1"}, "--headless=1"},
+        // No window, so no Esc: only a replay's end or a frame limit closes the run.
+        {{"--headless"}, "--headless needs --replay FILE or --frames N"},
+        {{"--headless", "--record", "r"}, "--headless needs --replay FILE or --frames N"},
+        {{"--headless", "--shots", "s", "--every", "5"}, "--headless needs --replay FILE or --frames N"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CommandLine(c.words));

@@ -4,6 +4,7 @@
 #include "platform/win/resources.h"
 #include "platform/win/sysutils.h"
 #include "support/bmp_bytes.h"
+#include "support/data_folder_fixture.h"
 #include "support/page_presence.h"
 #include "support/surface_probe.h"
 
@@ -16,12 +17,6 @@
 #include <memory>
 
 namespace {
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
-{
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 // A width x height 24-bit picture of one colour.
 fixture::BmpPicture Solid(int width, int height, std::uint32_t rgb)
@@ -67,18 +62,6 @@ class DDUtilsTest : public ::testing::Test {
         IDirectDraw7* dd = nullptr;
         ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr), DD_OK);
         directDraw = ComPtr<IDirectDraw7>::Adopt(dd);
-        // Loose files are looked up in the current directory: give each test its own.
-        dir = std::filesystem::temp_directory_path() /
-              ("orvo-ddutils-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override
-    {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
     }
 
     std::array<PALETTEENTRY, 256> Entries(IDirectDrawPalette* palette)
@@ -89,7 +72,8 @@ class DDUtilsTest : public ::testing::Test {
     }
 
     ComPtr<IDirectDraw7> directDraw;
-    std::filesystem::path dir, previous;
+    // Loose files are looked up beside the program: each test lays out its own.
+    ScratchProgramFolder program;
 };
 
 } // namespace
@@ -153,23 +137,34 @@ TEST_F(DDUtilsTest, BuiltInSheetBytesAreGivenBackAndReloadTheSame)
     EXPECT_TRUE(pixels() == loaded);
 }
 
-TEST_F(DDUtilsTest, ALooseFileWinsAtFirstLoadButNotAtReload)
+// A reload takes the same file as the first load: a surface lost and restored shows the
+// picture it had.
+TEST_F(DDUtilsTest, ALooseFileWinsOverTheResourceAtFirstLoadAndAtReload)
 {
     RegisterBitmap("UTILPIC2", Solid(4, 4, 0xFF0000));
-    WriteFile("UtilPic2.BMP", fixture::EncodeBmp(Solid(4, 4, 0x00FF00)));
-    WriteFile("UtilPic2.DAT", fixture::EncodeBmp(Solid(4, 4, 0x0000FF)));
+    program.Write("UtilPic2.BMP", fixture::EncodeBmp(Solid(4, 4, 0x00FF00)));
+    program.Write("UtilPic2.DAT", fixture::EncodeBmp(Solid(4, 4, 0x0000FF)));
     ComPtr<IDirectDrawSurface7> surface;
     LoadBitmapSurface(directDraw.Get(), "UtilPic2", 8, 8, true, surface);
     ASSERT_TRUE(surface);
     EXPECT_EQ(probe::Rgb(surface.Get(), 3, 3) & 0xF8F8F8, 0x00F800u) << ".BMP first";
 
-    std::filesystem::remove("UtilPic2.BMP");
+    program.Remove("UtilPic2.BMP");
     LoadBitmapSurface(directDraw.Get(), "UtilPic2", 8, 8, true, surface);
     EXPECT_EQ(probe::Rgb(surface.Get(), 3, 3) & 0xF8F8F8, 0x0000F8u) << "then .DAT";
 
-    WriteFile("UtilPic2.BMP", fixture::EncodeBmp(Solid(4, 4, 0x00FF00)));
+    probe::Fill(surface.Get(), 0);
     ReloadBitmapSurface(surface.Get(), "UtilPic2");
-    EXPECT_EQ(probe::Rgb(surface.Get(), 3, 3) & 0xF8F8F8, 0xF80000u) << "a reload takes the resource first";
+    EXPECT_EQ(probe::Rgb(surface.Get(), 3, 3) & 0xF8F8F8, 0x0000F8u) << "a reload takes the same .DAT";
+
+    program.Write("UtilPic2.BMP", fixture::EncodeBmp(Solid(4, 4, 0x00FF00)));
+    ReloadBitmapSurface(surface.Get(), "UtilPic2");
+    EXPECT_EQ(probe::Rgb(surface.Get(), 3, 3) & 0xF8F8F8, 0x00F800u) << "and the .BMP before it";
+
+    program.Remove("UtilPic2.BMP");
+    program.Remove("UtilPic2.DAT");
+    ReloadBitmapSurface(surface.Get(), "UtilPic2");
+    EXPECT_EQ(probe::Rgb(surface.Get(), 3, 3) & 0xF8F8F8, 0xF80000u) << "without either, the resource";
 }
 
 TEST_F(DDUtilsTest, ReloadFallsBackToTheFileAndLeavesTheSurfaceWhenNothingLoads)
@@ -186,7 +181,7 @@ TEST_F(DDUtilsTest, ReloadFallsBackToTheFileAndLeavesTheSurfaceWhenNothingLoads)
     ReloadBitmapSurface(surface.Get(), "UtilNothing");
     EXPECT_EQ(probe::Raw(surface.Get(), 2, 2), 0x1234u);
 
-    WriteFile("UtilOnlyFile.BMP", fixture::EncodeBmp(Solid(2, 2, 0xFFFFFF)));
+    program.Write("UtilOnlyFile.BMP", fixture::EncodeBmp(Solid(2, 2, 0xFFFFFF)));
     ReloadBitmapSurface(surface.Get(), "UtilOnlyFile");
     EXPECT_EQ(probe::Rgb(surface.Get(), 5, 4) & 0xF8F8F8, 0xF8F8F8u) << "stretched over the whole surface";
 }
@@ -204,12 +199,12 @@ TEST_F(DDUtilsTest, CopyBitmapToSurfaceStretchesTheWholeBitmap)
 {
     fixture::BmpPicture two = Solid(2, 1, 0);
     two.pixels = {0xFF0000, 0x0000FF};
-    WriteFile("UtilTwo.BMP", fixture::EncodeBmp(two));
+    program.Write("UtilTwo.BMP", fixture::EncodeBmp(two));
     ComPtr<IDirectDrawSurface7> surface;
     LoadBitmapSurface(directDraw.Get(), "", 10, 4, true, surface);
     ASSERT_TRUE(surface);
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(nullptr, "UtilTwo.BMP", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
+    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, (program.Path() / "UtilTwo.BMP").c_str(), IMAGE_BITMAP, 0,
+                                                     0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
     ASSERT_NE(bitmap, nullptr);
     CopyBitmapToSurface(surface.Get(), bitmap, 0, 0, 0, 0);
     DeleteObject(bitmap);
@@ -270,7 +265,7 @@ TEST_F(DDUtilsTest, PaletteNeverReadsPastAShortResource)
 
 TEST_F(DDUtilsTest, PaletteFromAFileSwapsToRedGreenBlue)
 {
-    WriteFile("UtilFilePal.BMP", fixture::EncodeBmp(Palettised(8, true, 3)));
+    program.Write("UtilFilePal.BMP", fixture::EncodeBmp(Palettised(8, true, 3)));
     ComPtr<IDirectDrawPalette> palette;
     LoadPalette(directDraw.Get(), "UtilFilePal", palette);
     ASSERT_TRUE(palette);

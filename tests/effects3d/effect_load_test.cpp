@@ -1,12 +1,9 @@
 // Loading effect bitmaps into textures: texel values, orientation, depths, names and records.
 #include "effects3d/TexelConversion.h"
 #include "effects_fixture.h"
+#include "support/data_folder_fixture.h"
 
 #include "platform/surface_limits.h"
-
-#include <unistd.h>
-
-#include <filesystem>
 
 namespace hooks3d = platform::d3d_testing;
 
@@ -160,51 +157,47 @@ TEST_F(EffectLoadTest, FreeEffectOfNoneDoesNothing)
     EXPECT_EQ(platform::ddraw_testing::LiveSurfaceCount(display->DDObject.Get()), surfaces - 1);
 }
 
-// Runs a test in a folder of its own as the current directory.
-class CurrentFolder {
-  public:
-    CurrentFolder()
-        : previous_(std::filesystem::current_path()),
-          folder_(std::filesystem::temp_directory_path() / ("orvo_effect_cwd_" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(folder_);
-        std::filesystem::current_path(folder_);
-    }
-    ~CurrentFolder()
-    {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-  private:
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
-};
-
-void WriteFile(const std::string& name, const fixture::BmpPicture& picture)
-{
-    const auto bytes = fixture::EncodeBmp(picture);
-    std::ofstream(name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-TEST_F(EffectLoadTest, PlainNamesAreResourcesFirstThenFilesInTheCurrentFolder)
+// Where a plain name is read from: the data folder, beside the program, the program's own
+// resource; never the current folder.
+TEST_F(EffectLoadTest, PlainNamesAreDataFilesThenResourcesAndNeverFilesInTheCurrentFolder)
 {
     TGxDirect3D& device = Start();
-    CurrentFolder folder;
-    WriteFile("spark.bmp", SolidPicture(5, 3, 0xFFFFFF));
-    WriteFile("ice_ball.bmp", SolidPicture(4, 4, 0xFFFFFF));
-
-    auto spark = device.LoadEffect("spark.bmp");
-    ASSERT_NE(spark, nullptr);
-    EXPECT_EQ(spark->BitmapWidth, 5);
-
-    // The program's own ice ball wins over a file of the same name.
-    auto ball = device.LoadEffect("ice_ball.bmp");
-    ASSERT_NE(ball, nullptr);
-    EXPECT_NE(ball->BitmapWidth, 4);
+    auto builtIn = device.LoadEffect("ice_ball.bmp");
+    ASSERT_NE(builtIn, nullptr) << "the program's own ice ball";
+    ASSERT_NE(builtIn->BitmapWidth, 4);
+    ASSERT_NE(builtIn->BitmapWidth, 6);
+    struct Case {
+        const char* what;
+        const char* name;
+        int dataWidth, programWidth, hereWidth; // 0: no such file there
+        int loaded;                             // -1: nothing loads; 0: the built-in one
+    };
+    const Case cases[] = {
+        {"a file beside the program", "spark.bmp", 0, 5, 7, 5},
+        {"the data folder's before it", "spark.bmp", 6, 5, 7, 6},
+        {"only in the current folder", "spark.bmp", 0, 0, 7, -1},
+        {"beside the program, before the resource", "ice_ball.bmp", 0, 4, 7, 4},
+        {"the data folder's, before the resource", "ice_ball.bmp", 6, 0, 0, 6},
+        {"only the resource and the current folder", "ice_ball.bmp", 0, 0, 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDataFolder data;
+        ScratchProgramFolder program;
+        ScratchCurrentFolder here;
+        for (auto [folder, width] : {std::pair<const ScratchFolder*, int>{&data, c.dataWidth},
+                                     {&program, c.programWidth},
+                                     {&here, c.hereWidth}})
+            if (width > 0)
+                folder->Write(c.name, fixture::EncodeBmp(SolidPicture(width, 3, 0xFFFFFF)));
+        auto effect = device.LoadEffect(c.name);
+        if (c.loaded < 0) {
+            EXPECT_EQ(effect, nullptr);
+            continue;
+        }
+        ASSERT_NE(effect, nullptr);
+        EXPECT_EQ(effect->BitmapWidth, c.loaded == 0 ? builtIn->BitmapWidth : c.loaded);
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // plays on silently.
 #include "music/DirectMusic.h"
 #include "platform/dmusic/dmusic_test_support.h"
+#include "platform/win/resources.h"
 #include "support/problem_lines.h"
 
 #include <filesystem>
@@ -31,7 +32,13 @@ TEST_F(MusicProblemLines, OneLineNamesEachProblem)
         bool needsSoundFont; // the player must start for the problem to show
         std::string tune;    // loaded after Init when not empty
         std::vector<std::string> parts;
+        bool builtIn = false; // the tune is the program's resource of that name
     };
+    static const unsigned char kNotMidi[] = {'M', 'u', 's', 'i', 'c'};
+    static const platform::EmbeddedResource kBrokenTune[] = {
+        {"BrokenTune.MID", RT_RCDATA, kNotMidi, sizeof kNotMidi, nullptr}, {nullptr, nullptr, nullptr, 0, nullptr}};
+    static const bool registered = platform::RegisterEmbeddedResources(kBrokenTune);
+    ASSERT_TRUE(registered);
     const Case cases[] = {
         {"no soundfont",
          [&] { hooks::SetSoundFont(missingFont); },
@@ -54,6 +61,18 @@ TEST_F(MusicProblemLines, OneLineNamesEachProblem)
          true,
          folder.EngineName("Title.MID"),
          {"Title.MID", "not a standard MIDI file"}},
+        {"no file and none built in",
+         [] {},
+         true,
+         "NoSuchTune.MID",
+         {"NoSuchTune.MID: not found beside the program, and none is built into it"},
+         true},
+        {"the built-in tune is not MIDI",
+         [] {},
+         true,
+         "BrokenTune.MID",
+         {"BrokenTune.MID (built in): not a standard MIDI file"},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +86,7 @@ TEST_F(MusicProblemLines, OneLineNamesEachProblem)
         if (music->Init(nullptr)) {
             hooks::WaitForStart(music->Performance.Get(), dmusic_test::kStartSeconds);
             if (!c.tune.empty()) {
-                EXPECT_FALSE(music->LoadMidi(c.tune));
+                EXPECT_FALSE(c.builtIn ? music->LoadMidiResource(c.tune) : music->LoadMidi(c.tune));
             }
             music->Shutdown();
         }

@@ -1,5 +1,7 @@
-// The data folder: where it is, whether it can serve, and finding a file in it.
+// The data folder, the program's folder, and finding a data file in them.
 #include "platform/rtl/data_folder.h"
+
+#include "platform/win/forms.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +20,17 @@ std::string& Folder()
     return folder;
 }
 
+std::string& ProgramFolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string WithClosingSlash(const std::string& folder)
+{
+    return folder.empty() || folder.back() == '/' ? folder : folder + '/';
+}
+
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
     auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); };
@@ -29,6 +42,23 @@ bool IsFile(const std::filesystem::path& path)
 {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
+}
+
+// `name` in `folder` (which ends in "/"): the exact name, else any spelling of it. Of
+// several spellings (possible only where case matters), the first in byte order, so the
+// same folder always gives the same file.
+std::string FindIn(const std::string& folder, const std::string& name)
+{
+    if (IsFile(folder + name))
+        return folder + name;
+    std::string found;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (SameIgnoringCase(entry, name) && IsFile(it->path()) && (found.empty() || entry < found))
+            found = entry;
+    }
+    return found.empty() ? std::string() : folder + found;
 }
 
 } // namespace
@@ -55,9 +85,7 @@ std::string DataFolderProblem(const std::string& folder)
 
 void SetDataFolder(const std::string& folder)
 {
-    Folder() = folder;
-    if (!folder.empty() && folder.back() != '/')
-        Folder() += '/';
+    Folder() = WithClosingSlash(folder);
 }
 
 const std::string& DataFolder()
@@ -65,23 +93,36 @@ const std::string& DataFolder()
     return Folder();
 }
 
+std::string ProgramFolder()
+{
+    const std::string& chosen = ProgramFolderOverride();
+    return chosen.empty() ? Application.ExeDir() : chosen;
+}
+
+std::string FindDataFile(std::initializer_list<std::string> names)
+{
+    for (const std::string& folder : {Folder(), ProgramFolder()}) {
+        if (folder.empty())
+            continue;
+        for (const std::string& name : names) {
+            if (name.empty() || name.find('/') != std::string::npos)
+                continue;
+            std::string found = FindIn(folder, name);
+            if (!found.empty())
+                return found;
+        }
+    }
+    return {};
+}
+
 std::string FindDataFile(const std::string& name)
 {
-    const std::string& folder = Folder();
-    if (folder.empty() || name.empty() || name.find('/') != std::string::npos)
-        return {};
-    if (IsFile(folder + name))
-        return folder + name;
-    // Of several spellings (possible only where case matters), the first in byte order, so
-    // the same folder always gives the same file.
-    std::string found;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (SameIgnoringCase(entry, name) && IsFile(it->path()) && (found.empty() || entry < found))
-            found = entry;
-    }
-    return found.empty() ? std::string() : folder + found;
+    return FindDataFile({name});
 }
 
 } // namespace platform
+
+void platform::testing::SetProgramFolder(const std::string& folder)
+{
+    ProgramFolderOverride() = WithClosingSlash(folder);
+}

@@ -27,6 +27,30 @@ ScriptedInput& Scripted()
 
 int gCursorCount = 0;
 
+// SDL's dummy video driver has no pointer. The cursor it answers stands in the middle of the
+// screen (of the window's client area in a window), where it sets nothing off: one at an
+// edge would scroll the view every frame of a headless run.
+bool HasNoPointer()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "dummy") == 0;
+}
+
+POINT ScreenMiddle(WindowObject* window)
+{
+    if (window && window->exclusive)
+        return {window->logical.cx / 2, window->logical.cy / 2};
+    if (window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window->sdl, &w, &h);
+        const POINT origin = platform::ClientOrigin(window);
+        return {origin.x + w / 2, origin.y + h / 2};
+    }
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(0, &bounds);
+    return {bounds.x + bounds.w / 2, bounds.y + bounds.h / 2};
+}
+
 struct HeldKeys {
     bool held = false;
     platform::KeyStates keys{};
@@ -103,6 +127,10 @@ BOOL GetCursorPos(POINT* point)
         return FALSE;
     }
     WindowObject* window = platform::PointerWindow();
+    if (HasNoPointer()) {
+        *point = ScreenMiddle(window);
+        return TRUE;
+    }
     int x = 0, y = 0;
     if (window && window->exclusive) {
         // The window covers the display and shows the logical screen inside a letterbox:

@@ -25,6 +25,7 @@ bool RegisterEmbeddedResources(const EmbeddedResource* table);
 // Resource types are small integers passed in the name pointer, as on Windows.
 #define MAKEINTRESOURCEA(i) (reinterpret_cast<const char*>(static_cast<std::size_t>(i)))
 #define RT_BITMAP MAKEINTRESOURCEA(2)
+#define RT_RCDATA MAKEINTRESOURCEA(10)
 
 // The module handle of the executable (name null) or null for any other name.
 HMODULE GetModuleHandleA(const char* moduleName);
