@@ -42,6 +42,9 @@ class TBasic : public TForm {
 
 // Frames to run before the form closes itself; 0 (the default) runs until the user quits.
 extern int FrameLimit;
+// The window's scale outside full screen, read when the form is made: 0 (the default) for
+// the largest whole factor that fits the display, else that factor.
+extern int ChosenWindowScale;
 
 // The display settings the program starts with.
 TDisplaySettings DefaultDisplaySettings();

@@ -69,6 +69,8 @@ TRunOutcome RunGame(const TProgramOptions& options)
     platform::FollowSystemFocus(mode != TSessionMode::Replay);
 
     SetDefaultDisplaySettings();
+    DisplaySettings.FullScreen = !options.Window;
+    ChosenWindowScale = options.WindowScale;
     // Every speed of the game is per frame: paced on the display's refresh it plays at the
     // speed it was made for, however fast the machine draws. Nobody watches a headless run.
     DisplaySettings.WaitVSync = options.WaitVSync && !options.Headless;
@@ -79,6 +81,7 @@ TRunOutcome RunGame(const TProgramOptions& options)
     platform::SetClock(nullptr);
     platform::FollowSystemFocus(true);
     FrameLimit = 0;
+    ChosenWindowScale = 0;
 
     if (!session.Finish(problem)) {
         platform::ReportProblem(problem);
