@@ -73,7 +73,7 @@ TBasic::TBasic()
 {
     SetCaption("OrvoNew");
     Color = clBtnFace;
-    // The designed place is always replaced: the window comes up in the middle of its
+    // The form's own place is always replaced: the window comes up in the middle of its
     // display, as large as the display takes whole.
     SetPosition(TPosition::ScreenCenter);
     SetWindowScale(ChosenWindowScale);
