@@ -2,7 +2,7 @@
 # Installs what is missing, checks the sources' format, builds, and runs every test: the unit
 # and integration tests (Release, g++), the same tests and the fuzzers' seed corpora under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang), and the on-screen checks under Xvfb (the display in a
-# window, and the real game played end to end).
+# window, the real game played end to end, and its window and pointer on screens of every size).
 # ./test.sh --update-golden writes the golden replay frames anew instead (after an intended
 # change to what the game draws).
 set -euo pipefail
@@ -36,6 +36,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== On-screen checks under Xvfb"
 ./scripts/screen-check.sh build
 ./scripts/e2e-check.sh build build/e2e
+./scripts/window-check.sh build build/window-check
 ./scripts/tiled-check.sh build
 
 if [ "${CI:-}" = "true" ] && [ -n "$(git status --porcelain 2>/dev/null)" ]; then

@@ -1,14 +1,29 @@
 # Sourced by the scripts that run the game on a screen: start_desktop SIZE starts Xvfb of
 # that size (say 800x600) on a free-looking display number with openbox on it, and sets
-# DISPLAY_NAME, x_pid and wm_pid; stop_desktop ends both.
+# DISPLAY_NAME, x_pid and wm_pid; start_desktop SIZE bare leaves the window manager out, as
+# a bare X server (a kiosk, a game console session) has none. stop_desktop ends both.
 start_desktop() {
-  DISPLAY_NAME=:$((140 + RANDOM % 100))
+  # A number no other X server holds (checks run side by side): one taken makes Xvfb give
+  # up, and the check would drive the other server's windows.
+  local n
+  for _ in $(seq 100); do
+    n=$((140 + RANDOM % 100))
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  DISPLAY_NAME=:$n
   Xvfb "$DISPLAY_NAME" -screen 0 "$1x24" -nolisten tcp >/dev/null 2>&1 &
   x_pid=$!
-  for _ in $(seq 50); do xdpyinfo -display "$DISPLAY_NAME" >/dev/null 2>&1 && break; sleep 0.1; done
-  DISPLAY=$DISPLAY_NAME openbox >/dev/null 2>&1 &
-  wm_pid=$!
-  sleep 1
+  for _ in $(seq 50); do
+    kill -0 "$x_pid" 2>/dev/null || { echo "desktop: Xvfb did not start on $DISPLAY_NAME"; return 1; }
+    xdpyinfo -display "$DISPLAY_NAME" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  wm_pid=
+  if [ "${2:-}" != bare ]; then
+    DISPLAY=$DISPLAY_NAME openbox >/dev/null 2>&1 &
+    wm_pid=$!
+    sleep 1
+  fi
 }
 
 stop_desktop() {

@@ -87,13 +87,15 @@ balls=$(changed 2-walked 3-throwing 300x200+440+100)
 echo "e2e: $balls pixels changed on the way of the ice balls"
 [ "$balls" -gt 100 ] || fail "no ice balls to be seen"
 
-# Alt+Enter: a framed window showing the same world; again: full screen.
+# Alt+Enter: a framed window showing the same world (on this 800 x 600 screen smaller than
+# the picture, so that its frame fits too); again: full screen.
 xdotool key alt+Return
 sleep 2
 xwininfo -name OrvoNew >"$work/win.txt" || fail "no window after Alt+Enter"
 w=$(awk '/^  Width:/ {print $2}' "$work/win.txt")
 h=$(awk '/^  Height:/ {print $2}' "$work/win.txt")
-[ "$w" = 800 ] && [ "$h" = 600 ] || fail "the window's client area is ${w}x${h}, not 800x600"
+[ "$w" -lt 800 ] && [ $((w * 3)) -ge $((h * 4 - 4)) ] && [ $((w * 3)) -le $((h * 4 + 4)) ] ||
+  fail "the window's client area is ${w}x${h}, not smaller than 800x600 with its aspect"
 shot 4-window
 xdotool key alt+Return
 sleep 2

@@ -22,6 +22,7 @@ std::unique_ptr<TDirectMusic> Music;
 std::unique_ptr<TMainSystem> MainSystem;
 int FrameLimit = 0;
 bool PacedFrames = false;
+int ChosenWindowScale = 0;
 
 namespace {
 
@@ -75,6 +76,10 @@ TBasic::TBasic()
 {
     SetCaption("OrvoNew");
     Color = clBtnFace;
+    // The form's own place is always replaced: the window comes up in the middle of its
+    // display, as large as the display takes whole.
+    SetPosition(TPosition::ScreenCenter);
+    SetWindowScale(ChosenWindowScale);
     OnCreate = [this](TObject* s) { FormCreate(s); };
     OnShow = [this](TObject* s) { FormShow(s); };
     OnClose = [this](TObject* s, TCloseAction& a) { FormClose(s, a); };
@@ -88,7 +93,8 @@ void TBasic::ApplyWindowGeometry()
     if (DisplaySettings.FullScreen) {
         SetBorderStyle(TBorderStyle::None);
     } else {
-        SetBorderStyle(TBorderStyle::Single);
+        // Sizeable: the player may make the window any size; the picture is letterboxed in it.
+        SetBorderStyle(TBorderStyle::Sizeable);
         SetBounds(Left(), Top(), DisplaySettings.Width + kBorderWidth, DisplaySettings.Height + kBorderHeight);
     }
 }
@@ -193,8 +199,14 @@ void TBasic::HandleKey(WORD& key, TShiftState shift)
     if ((shift & ssAlt) && key == VK_RETURN) {
         Display->ReleaseSurfaces();
         DisplaySettings.FullScreen = !DisplaySettings.FullScreen;
+        // The window's frame and size are set while the window covers the screen, where they
+        // are only kept: leaving full screen then puts the window straight where it belongs,
+        // rather than frameless first and framed a moment later.
+        if (!DisplaySettings.FullScreen)
+            ApplyWindowGeometry();
         SetupDisplayOrClose();
-        ApplyWindowGeometry();
+        if (DisplaySettings.FullScreen)
+            ApplyWindowGeometry();
     }
 }
 

@@ -58,6 +58,9 @@ extern int FrameLimit;
 // display's refresh (TFramePacer); false (the default) runs frames one after another as
 // fast as they come, one world frame per drawn frame.
 extern bool PacedFrames;
+// The window's scale outside full screen, read when the form is made: 0 (the default) for
+// the largest whole factor that fits the display, else that factor.
+extern int ChosenWindowScale;
 
 // The display settings the program starts with.
 TDisplaySettings DefaultDisplaySettings();

@@ -9,7 +9,20 @@
 
 namespace {
 
-enum : int { kNoVSync = 1000, kFrames, kStats, kData, kRecord, kReplay, kHeadless, kShots, kEvery, kNoAvx2 };
+enum : int {
+    kNoVSync = 1000,
+    kFrames,
+    kStats,
+    kData,
+    kRecord,
+    kReplay,
+    kHeadless,
+    kShots,
+    kEvery,
+    kNoAvx2,
+    kWindow,
+    kScale
+};
 
 // clang-format off
 const option kLongOptions[] = {
@@ -23,6 +36,8 @@ const option kLongOptions[] = {
     {"shots", required_argument, nullptr, kShots},
     {"every", required_argument, nullptr, kEvery},
     {"no-avx2", no_argument, nullptr, kNoAvx2},
+    {"window", no_argument, nullptr, kWindow},
+    {"scale", required_argument, nullptr, kScale},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -96,6 +111,13 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
         case kNoAvx2:
             parsed.Options.NoAvx2 = true;
             break;
+        case kWindow:
+            parsed.Options.Window = true;
+            break;
+        case kScale:
+            if (!ReadPositive(optarg, parsed.Options.WindowScale))
+                return Bad(std::string("--scale wants a whole number above 0, not '") + optarg + "'");
+            break;
         case 'h':
             parsed.Outcome = TOptionsOutcome::Help;
             break;
@@ -138,6 +160,9 @@ std::string ProgramUsage()
            "  --shots DIR      write the last presented frame as PNG into DIR,\n"
            "  --every K        and every K-th frame too\n"
            "  --no-avx2        leave the AVX2 forms of the pixel loops unused (or ORVO_NO_AVX2=1)\n"
+           "  --window         start in a window instead of full screen (Alt+Enter switches)\n"
+           "  --scale N        show the window N times the picture's size; by default as many\n"
+           "                   whole times as the screen takes\n"
            "  -h, --help       show this text\n"
            "A recording and its replay each end with a line of the world's state. Under --replay\n"
            "(and --record with --shots) the game's clock counts 60 frames a second whatever the\n"

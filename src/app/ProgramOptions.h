@@ -1,5 +1,5 @@
 // The command line: frame pacing, a frame limit, a statistics line for measuring runs, a
-// folder of the player's own data files, and recording, replaying and screenshots.
+// folder of the player's own data files, recording, replaying and screenshots, and the window.
 #pragma once
 
 #include <string>
@@ -26,6 +26,10 @@ struct TProgramOptions {
     int ShotEvery = 0;
     // Leave the AVX2 forms of the pixel loops unused (--no-avx2).
     bool NoAvx2 = false;
+    // Start in a window rather than full screen (--window).
+    bool Window = false;
+    // The window's whole scale (--scale N); 0 takes the largest that fits the screen.
+    int WindowScale = 0;
 };
 
 enum class TOptionsOutcome { Run, Help, Bad };

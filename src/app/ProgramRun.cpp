@@ -69,6 +69,8 @@ TRunOutcome RunGame(const TProgramOptions& options)
     platform::FollowSystemFocus(mode != TSessionMode::Replay);
 
     SetDefaultDisplaySettings();
+    DisplaySettings.FullScreen = !options.Window;
+    ChosenWindowScale = options.WindowScale;
     // Every speed of the game is per frame: on its own clock of 60 frames a second, each
     // presented on the display's blank, it plays at the speed it was made for whatever the
     // display's refresh and however fast the machine draws. Nobody watches a headless run.
@@ -82,6 +84,7 @@ TRunOutcome RunGame(const TProgramOptions& options)
     platform::FollowSystemFocus(true);
     FrameLimit = 0;
     PacedFrames = false;
+    ChosenWindowScale = 0;
 
     if (!session.Finish(problem)) {
         platform::ReportProblem(problem);

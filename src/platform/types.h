@@ -38,6 +38,7 @@ struct POINT {
 struct SIZE {
     LONG cx = 0;
     LONG cy = 0;
+    friend constexpr bool operator==(const SIZE&, const SIZE&) = default;
 };
 
 constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b)

@@ -100,6 +100,30 @@ TEST(ProgramOptions, ReadsTheRecordingAndReplayOptions)
     }
 }
 
+TEST(ProgramOptions, ReadsTheWindowOptions)
+{
+    struct Case {
+        std::vector<std::string> words;
+        bool window;
+        int scale;
+    };
+    const Case cases[] = {
+        {{}, false, 0},
+        {{"--window"}, true, 0},
+        {{"--scale", "3"}, false, 3},
+        {{"--scale=1", "--window"}, true, 1},
+        {{"--window", "--scale", "2", "--scale", "4"}, true, 4},
+        {{"--window", "--record", "r"}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CommandLine(c.words));
+        const TParsedOptions parsed = Parse(c.words);
+        ASSERT_EQ(parsed.Outcome, TOptionsOutcome::Run) << parsed.Problem;
+        EXPECT_EQ(parsed.Options.Window, c.window);
+        EXPECT_EQ(parsed.Options.WindowScale, c.scale);
+    }
+}
+
 TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
 {
     struct Case {
@@ -135,6 +159,12 @@ TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
         {{"--headless"}, "--headless needs --replay FILE or --frames N"},
         {{"--headless", "--record", "r"}, "--headless needs --replay FILE or --frames N"},
         {{"--headless", "--shots", "s", "--every", "5"}, "--headless needs --replay FILE or --frames N"},
+        {{"--scale"}, "--scale needs a value"},
+        {{"--scale", "0"}, "--scale wants a whole number above 0, not '0'"},
+        {{"--scale", "-2"}, "'-2'"},
+        {{"--scale", "1.5"}, "'1.5'"},
+        {{"--scale", "two"}, "'two'"},
+        {{"--window=yes"}, "--window=yes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CommandLine(c.words));
@@ -147,8 +177,9 @@ TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
 TEST(ProgramOptions, UsageNamesEveryOption)
 {
     const std::string usage = ProgramUsage();
-    for (const char* option : {"--no-vsync", "--frames N", "--stats", "--data DIR", "--record FILE", "--replay FILE",
-                               "--headless", "--shots DIR", "--every K", "--no-avx2", "-h, --help"})
+    for (const char* option :
+         {"--no-vsync", "--frames N", "--stats", "--data DIR", "--record FILE", "--replay FILE", "--headless",
+          "--shots DIR", "--every K", "--no-avx2", "--window", "--scale N", "-h, --help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.back(), '\n');
 }

@@ -75,7 +75,7 @@ TEST_F(ShellTest, AltEnterTogglesBetweenFullScreenAndAWindow)
     EXPECT_FALSE(DisplaySettings.FullScreen);
     EXPECT_FALSE(Display->DeviceSettings.FullScreen);
     EXPECT_TRUE(Display->Clipper);
-    EXPECT_EQ(Basic->BorderStyle(), TBorderStyle::Single);
+    EXPECT_EQ(Basic->BorderStyle(), TBorderStyle::Sizeable);
     EXPECT_EQ(Basic->Width(), 808);
     EXPECT_EQ(Basic->Height(), 628);
     EXPECT_EQ(Basic->ClientWidth(), 800);
@@ -99,7 +99,7 @@ TEST_F(ShellTest, AFailedSetupAtTheToggleClosesTheForm)
     Key(VK_RETURN, ssAlt);
     EXPECT_TRUE(Application.Terminated());
     EXPECT_FALSE(MainSystem);
-    EXPECT_EQ(Basic->BorderStyle(), TBorderStyle::Single) << "the geometry step still runs";
+    EXPECT_EQ(Basic->BorderStyle(), TBorderStyle::Sizeable) << "the geometry step still runs";
     EXPECT_EQ(ProgramExitStatus(), 1);
 }
 

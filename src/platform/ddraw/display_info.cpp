@@ -48,11 +48,8 @@ DesktopMode Desktop()
 
 SIZE ClientSize(HWND window)
 {
-    if (SDL_Window* sdl = SdlWindowOf(window)) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(sdl, &w, &h);
-        return {w, h};
-    }
+    if (SdlWindowOf(window))
+        return LogicalClientSize(window);
     const DesktopMode desktop = Desktop();
     return {desktop.width, desktop.height};
 }

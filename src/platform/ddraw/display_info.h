@@ -18,7 +18,8 @@ struct DesktopMode {
 // override of its layout applied.
 DesktopMode Desktop();
 
-// The client area size of a window; the desktop's size when there is no SDL window.
+// The client area size of a window in its picture's pixels (a form's client size, however
+// large it is shown); the desktop's size when there is no SDL window.
 SIZE ClientSize(HWND window);
 
 // Our layout for one of SDL's pixel formats; false when we hold no pixels that way.

@@ -94,6 +94,10 @@ bool Presenter::PrepareTexture(std::uint32_t format, int width, int height)
     if (texture_)
         SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+    // Nearest pixels, as the window-surface path draws them: a picture shown at a whole
+    // multiple of its size stays sharp, whatever scale quality the environment asks for.
+    if (texture_)
+        SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     textureFormat_ = texture_ ? format : 0;
     textureWidth_ = width;
     textureHeight_ = height;

@@ -23,9 +23,9 @@ class Presenter {
     Presenter& operator=(const Presenter&) = delete;
     ~Presenter();
 
-    // Shows `picture` in the window, scaled to the whole window, or in exclusive full
-    // screen letterboxed to keep its aspect. Does nothing without an SDL window or when
-    // SDL can show nothing there (the dummy driver may offer no renderer).
+    // Shows `picture` in the window, scaled to the whole window, or letterboxed to keep its
+    // aspect (black bars beside it), in the window's pixels. Does nothing without an SDL
+    // window or when SDL can show nothing there (the dummy driver may offer no renderer).
     void Show(HWND window, const PixelView& picture, bool letterbox);
     // From now on a renderer's present to `window` waits for the display's blank. Answers
     // false when no renderer presents there (the caller keeps time by the clock instead).

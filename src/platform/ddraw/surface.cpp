@@ -142,8 +142,10 @@ HWND Surface::PresentTarget() const
 
 void Surface::ShowIfVisible()
 {
+    // The window's client area holds the picture at its own size; a window shown larger
+    // (scaled, or resized by the player) letterboxes it as full screen does.
     if (kind_ == SurfaceKind::WindowPrimary)
-        state_->Present(Pixels(), PresentTarget(), false);
+        state_->Present(Pixels(), PresentTarget(), true);
     else if (kind_ == SurfaceKind::FrontBuffer)
         state_->Present(Pixels(), state_->window, true);
 }

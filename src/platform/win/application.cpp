@@ -1,10 +1,10 @@
 // The application object: message loop with idle turns, event delivery, exception handling.
-#include "platform/letterbox.h"
 #include "platform/win/display_presence.h"
 #include "platform/win/forms.h"
 #include "platform/win/input_events.h"
 #include "platform/win/key_mapping.h"
 #include "platform/win/native_window.h"
+#include "platform/win/pointer.h"
 #include "platform/win/sdl_session.h"
 #include "platform/win/system.h"
 #include "platform/win/window_object.h"
@@ -118,17 +118,11 @@ TForm* FormOf(Uint32 windowId)
     return w ? w->form : nullptr;
 }
 
+// A mouse event's window point in the picture's pixels: the logical screen's in full screen,
+// the client pixels of a scaled or resized window.
 POINT ClientPointOf(WindowObject* window, int x, int y)
 {
-    if (window && window->exclusive) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window->sdl, &ww, &wh);
-        RECT box = platform::LetterboxRect(ww, wh, window->logical.cx, window->logical.cy);
-        if (box.Width() > 0 && box.Height() > 0)
-            return {LONG((long long)(x - box.left) * window->logical.cx / box.Width()),
-                    LONG((long long)(y - box.top) * window->logical.cy / box.Height())};
-    }
-    return {x, y};
+    return platform::PicturePointAt(window, {x, y});
 }
 
 int VirtualKeyOfButton(Uint8 button)
@@ -171,6 +165,10 @@ void DeliverWindowEvent(const SDL_WindowEvent& e)
     case SDL_WINDOWEVENT_MOVED:
         if (window->form)
             window->form->WindowMoved(e.data1, e.data2);
+        break;
+    case SDL_WINDOWEVENT_RESIZED:
+        if (window->form)
+            window->form->WindowResized(e.data1, e.data2);
         break;
     default:
         break;

@@ -1,10 +1,12 @@
-// Forms over SDL windows: bounds with a fixed frame, border style, show, close and events.
+// Forms over SDL windows: bounds with a fixed frame, a scaled window placed on its display,
+// border style, show, close and events.
 #include "platform/win/forms.h"
 
 #include "platform/win/native_window.h"
 #include "platform/win/sdl_session.h"
 #include "platform/win/window_object.h"
 #include "platform/win/window_placement.h"
+#include "platform/win/window_system.h"
 
 #include <algorithm>
 #include <optional>
@@ -15,7 +17,8 @@ TForm::TForm()
     if (!platform::EnsureVideo())
         throw Exception(std::string("Cannot start the video system: ") + SDL_GetError());
     SDL_Window* sdl = SDL_CreateWindow("", bounds_.left, bounds_.top, std::max(1L, long(bounds_.Width())),
-                                       std::max(1L, long(bounds_.Height())), SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                                       std::max(1L, long(bounds_.Height())),
+                                       SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!sdl)
         throw Exception(std::string("Cannot create the window: ") + SDL_GetError());
     auto* window = new WindowObject;
@@ -77,25 +80,69 @@ POINT TForm::ClientOrigin() const
 
 void TForm::SetBounds(int left, int top, int width, int height)
 {
+    // A program that moves a window it shows in a frame has placed it itself.
+    if (visible_ && Framed() && !handle_->exclusive)
+        placed_ = true;
     bounds_ = {left, top, left + width, top + height};
     ApplyBounds();
 }
 
-// What the window covers on screen: the bounds, grown where the window manager's real
-// decoration reaches further than the fixed frame sizes say (SDL knows it once the window
-// manager has told, on X11 after the window was first shown).
-RECT TForm::ScreenExtent() const
+void TForm::FrameReturned()
 {
-    RECT extent = bounds_;
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (Framed() && SDL_GetWindowBordersSize(handle_->sdl, &top, &left, &bottom, &right) == 0) {
-        const POINT origin = ClientOrigin();
-        extent.left = std::min<LONG>(extent.left, origin.x - left);
-        extent.top = std::min<LONG>(extent.top, origin.y - top);
-        extent.right = std::max<LONG>(extent.right, origin.x + ClientWidth() + right);
-        extent.bottom = std::max<LONG>(extent.bottom, origin.y + ClientHeight() + bottom);
+    ApplyBounds();
+}
+
+namespace {
+
+// The frame assumed before the window system has shown its own: the fixed sizes the bounds
+// are counted with.
+constexpr platform::FrameEdges kAssumedEdges{TForm::kBorderLeft, TForm::kBorderTop,
+                                             TForm::kBorderWidth - TForm::kBorderLeft,
+                                             TForm::kBorderHeight - TForm::kBorderTop};
+// How long after bounds are asked for (or the window first shown) the window system's moves
+// are taken as its placement of them; and how often a placement is asked for again.
+constexpr std::uint64_t kPlacementMs = 3000;
+constexpr int kMostCorrections = 3;
+
+float PixelsPerPoint(SDL_Window* window)
+{
+    int points = 0, pixels = 0, h = 0;
+    SDL_GetWindowSize(window, &points, &h);
+    SDL_GetWindowSizeInPixels(window, &pixels, &h);
+    return points > 0 && pixels > 0 ? float(pixels) / float(points) : 1.0f;
+}
+
+} // namespace
+
+platform::FrameEdges TForm::SdlEdges() const
+{
+    return platform::WindowFrameEdges(handle_);
+}
+
+// The frame around the client area as far as anyone can tell: the window system's once it
+// has shown one, none without a window manager, the fixed sizes until then.
+platform::FrameEdges TForm::Edges()
+{
+    if (!Framed())
+        return {};
+    const platform::FrameEdges sdl = SdlEdges();
+    if (!(sdl == platform::FrameEdges{})) {
+        knownEdges_ = sdl;
+        edgesKnown_ = true;
     }
-    return extent;
+    if (edgesKnown_)
+        return knownEdges_;
+    return platform::WindowManagerRuns(handle_->sdl) ? kAssumedEdges : platform::FrameEdges{};
+}
+
+// What the window covers on screen: the client area as shown, with the frame around it.
+RECT TForm::ScreenExtent()
+{
+    const platform::FrameEdges edges = Edges();
+    const POINT origin = ClientOrigin();
+    const SIZE client = shownClient_.cx > 0 ? shownClient_ : SIZE{ClientWidth(), ClientHeight()};
+    return {origin.x - edges.left, origin.y - edges.top, origin.x + client.cx + edges.right,
+            origin.y + client.cy + edges.bottom};
 }
 
 // Moves the bounds so that the whole window lies in its display's usable area; true when
@@ -115,6 +162,65 @@ bool TForm::KeepOnScreen()
     return true;
 }
 
+// The window's size on screen and its place: scaled to its display, centred while the
+// position says so, else kept on screen.
+void TForm::Layout()
+{
+    const platform::FrameEdges edges = Edges();
+    layoutEdges_ = edges;
+    const SIZE logical{ClientWidth(), ClientHeight()};
+    const std::optional<RECT> usable = platform::UsableDisplayArea(handle_, ScreenExtent());
+    if (!playerSized_ || !(logical == shownFor_)) {
+        // Without a display to fit, an asked scale still holds; the largest that fits is 1.
+        const int scale = usable ? windowScale_ : std::max(windowScale_, 1);
+        shownClient_ =
+            platform::ClientSizeOnDisplay(logical, usable.value_or(RECT{}), edges, scale, PixelsPerPoint(handle_->sdl));
+        shownFor_ = logical;
+        playerSized_ = false;
+    }
+    if (!usable)
+        return;
+    if (position_ == TPosition::ScreenCenter && !placed_) {
+        const RECT extent = ScreenExtent();
+        const RECT centred = platform::CentredIn(extent, *usable);
+        const LONG dx = centred.left - extent.left;
+        const LONG dy = centred.top - extent.top;
+        bounds_ = {bounds_.left + dx, bounds_.top + dy, bounds_.right + dx, bounds_.bottom + dy};
+    } else {
+        KeepOnScreen();
+    }
+}
+
+// Asks SDL for the client area at ClientOrigin with the size Layout chose; with `size` false
+// only the place.
+void TForm::AskForPlace(bool size)
+{
+    // SDL asks for the frame's corner at the point less the frame it knows of; where it
+    // knows none yet but we do (the frame is back after full screen) the point is moved by
+    // the frame, so that the client area lands where it should the first time.
+    const platform::FrameEdges sdl = SdlEdges();
+    const platform::FrameEdges frame = Framed() && edgesKnown_ ? knownEdges_ : sdl;
+    const POINT origin = ClientOrigin();
+    askedAt_ = {origin.x - frame.left + sdl.left, origin.y - frame.top + sdl.top};
+    askedWithEdges_ = sdl;
+    if (size)
+        SDL_SetWindowSize(handle_->sdl, shownClient_.cx, shownClient_.cy);
+    SDL_SetWindowPosition(handle_->sdl, askedAt_.x, askedAt_.y);
+    // The window system's answer is awaited unless the window is sure to land where asked:
+    // SDL knows the real frame (or there is none to know), and then it reports no move at
+    // all, since the window is where it asked for it.
+    const bool sure = !platform::WindowManagerRuns(handle_->sdl) || (Framed() && edgesKnown_ && sdl == knownEdges_);
+    placing_ = !sure;
+    placingSince_ = SDL_GetTicks64();
+    if (sure)
+        placed_ = placed_ || (Framed() && visible_);
+}
+
+bool TForm::Placing() const
+{
+    return placing_ && SDL_GetTicks64() - placingSince_ < kPlacementMs;
+}
+
 void TForm::ApplyBounds()
 {
     // While the window covers the screen its frame is not shown; the bounds are kept and
@@ -123,32 +229,85 @@ void TForm::ApplyBounds()
         return;
     // The frame size is known only once the border is set: fit the window after that.
     SDL_SetWindowBordered(handle_->sdl, Framed() ? SDL_TRUE : SDL_FALSE);
-    KeepOnScreen();
-    awaitingPlacement_ = true;
-    POINT origin = ClientOrigin();
     SDL_SetWindowResizable(handle_->sdl, borderStyle_ == TBorderStyle::Sizeable ? SDL_TRUE : SDL_FALSE);
-    SDL_SetWindowSize(handle_->sdl, std::max(1, ClientWidth()), std::max(1, ClientHeight()));
-    SDL_SetWindowPosition(handle_->sdl, origin.x, origin.y);
+    corrections_ = 0;
+    Layout();
+    AskForPlace(true);
+}
+
+void TForm::AdoptClientOrigin(int clientX, int clientY)
+{
+    const int dx = Framed() ? kBorderLeft : 0;
+    const int dy = Framed() ? kBorderTop : 0;
+    const int w = Width();
+    const int h = Height();
+    bounds_ = {clientX - dx, clientY - dy, clientX - dx + w, clientY - dy + h};
 }
 
 void TForm::WindowMoved(int clientX, int clientY)
 {
     if (handle_->exclusive)
         return;
-    int dx = Framed() ? kBorderLeft : 0;
-    int dy = Framed() ? kBorderTop : 0;
-    int w = Width();
-    int h = Height();
-    bounds_ = {clientX - dx, clientY - dy, clientX - dx + w, clientY - dy + h};
-    // The window manager's placement of our bounds is kept on screen too; later moves are
-    // the user's and stay where they are put.
-    if (!awaitingPlacement_)
+    const POINT reported{clientX, clientY};
+    if (!Placing()) {
+        // The player moved the window: that is where it stays.
+        placing_ = false;
+        AdoptClientOrigin(clientX, clientY);
         return;
-    awaitingPlacement_ = false;
-    if (KeepOnScreen()) {
-        const POINT origin = ClientOrigin();
-        SDL_SetWindowPosition(handle_->sdl, origin.x, origin.y);
     }
+    if (reported == ClientOrigin()) {
+        placing_ = false;
+        placed_ = placed_ || (Framed() && visible_);
+        return;
+    }
+    if (corrections_ < kMostCorrections) {
+        // The window system has shown its frame since the layout: lay out again with it
+        // (a frame of other sizes than assumed moves the centre, and may change what fits).
+        if (!(Edges() == layoutEdges_)) {
+            ++corrections_;
+            Layout();
+            AskForPlace(true);
+            return;
+        }
+        // The window went where SDL asked for it, but SDL asked with a frame it did not
+        // know yet: ask again, now that it does.
+        const platform::FrameEdges frame = Framed() ? Edges() : platform::FrameEdges{};
+        const POINT landed{askedAt_.x - askedWithEdges_.left + frame.left,
+                           askedAt_.y - askedWithEdges_.top + frame.top};
+        if (reported == landed) {
+            ++corrections_;
+            AskForPlace(true);
+            return;
+        }
+    }
+    // The window manager put the window where it chose: it stays there, but on screen.
+    placing_ = false;
+    placed_ = placed_ || (Framed() && visible_);
+    AdoptClientOrigin(clientX, clientY);
+    if (KeepOnScreen()) {
+        AskForPlace(false);
+        // Where the window manager chose, it may choose again: the move is not followed up.
+        placing_ = false;
+    }
+}
+
+void TForm::WindowResized(int clientWidth, int clientHeight)
+{
+    // Sizes that come while the window is being placed are the window system's way there.
+    if (handle_->exclusive || Placing())
+        return;
+    const SIZE size{std::max(clientWidth, 1), std::max(clientHeight, 1)};
+    if (size == shownClient_)
+        return;
+    shownClient_ = size;
+    playerSized_ = true;
+}
+
+void TForm::SetWindowScale(int scale)
+{
+    windowScale_ = std::max(scale, 0);
+    playerSized_ = false;
+    ApplyBounds();
 }
 
 void TForm::SetBorderStyle(TBorderStyle style)
@@ -162,6 +321,12 @@ void TForm::Show()
     if (visible_)
         return;
     visible_ = true;
+    // A hidden window is placed when it is first shown: its placement starts now, or it is
+    // already where it was sure to land.
+    if (placing_)
+        placingSince_ = SDL_GetTicks64();
+    else if (Framed() && !handle_->exclusive)
+        placed_ = true;
     SDL_ShowWindow(handle_->sdl);
     SDL_RaiseWindow(handle_->sdl);
     if (OnShow)

@@ -2,14 +2,16 @@
 // and the cursor's display counter.
 #include "platform/win/input.h"
 
-#include "platform/letterbox.h"
 #include "platform/win/forms.h"
 #include "platform/win/input_events.h"
 #include "platform/win/key_mapping.h"
 #include "platform/win/native_window.h"
+#include "platform/win/pointer.h"
 #include "platform/win/window_object.h"
 
 #include <SDL.h>
+
+#include <optional>
 
 namespace {
 
@@ -40,11 +42,10 @@ POINT ScreenMiddle(WindowObject* window)
 {
     if (window && window->exclusive)
         return {window->logical.cx / 2, window->logical.cy / 2};
-    if (window) {
-        int w = 0, h = 0;
-        SDL_GetWindowSize(window->sdl, &w, &h);
+    if (window && window->form) {
+        // The client area in the form's own pixels, whatever size the window is shown at.
         const POINT origin = platform::ClientOrigin(window);
-        return {origin.x + w / 2, origin.y + h / 2};
+        return {origin.x + window->form->ClientWidth() / 2, origin.y + window->form->ClientHeight() / 2};
     }
     SDL_Rect bounds{};
     SDL_GetDisplayBounds(0, &bounds);
@@ -131,29 +132,15 @@ BOOL GetCursorPos(POINT* point)
         *point = ScreenMiddle(window);
         return TRUE;
     }
+    if (const std::optional<POINT> onPicture = platform::PointerOnPicture(window)) {
+        // Full screen answers the logical screen's pixels; a window its client pixels from
+        // the client origin, however large the window is shown. Neither is clamped: the
+        // letterbox's bars and the desktop around a window read outside the picture.
+        const POINT origin = window->exclusive ? POINT{} : platform::ClientOrigin(window);
+        *point = {origin.x + onPicture->x, origin.y + onPicture->y};
+        return TRUE;
+    }
     int x = 0, y = 0;
-    if (window && window->exclusive) {
-        // The window covers the display and shows the logical screen inside a letterbox:
-        // answer in logical pixels, unclamped (the bars lie outside 0..size-1).
-        SDL_GetMouseState(&x, &y);
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(window->sdl, &ww, &wh);
-        RECT box = platform::LetterboxRect(ww, wh, window->logical.cx, window->logical.cy);
-        if (box.Width() > 0 && box.Height() > 0) {
-            x = int((long long)(x - box.left) * window->logical.cx / box.Width());
-            y = int((long long)(y - box.top) * window->logical.cy / box.Height());
-        }
-        *point = {x, y};
-        return TRUE;
-    }
-    if (window && SDL_GetMouseFocus() == window->sdl) {
-        // Inside our window: its own mouse state is always fresh; the global state can
-        // lag behind under some window systems.
-        SDL_GetMouseState(&x, &y);
-        POINT origin = platform::ClientOrigin(window);
-        *point = {origin.x + x, origin.y + y};
-        return TRUE;
-    }
     SDL_GetGlobalMouseState(&x, &y);
     *point = {x, y};
     return TRUE;

@@ -14,7 +14,8 @@ SDL_Window* SdlWindowOf(HWND window);
 
 // Exclusive full screen: the window covers the whole display and shows a logical screen
 // of width x height (scaled with a letterbox when the real mode differs). Width or height
-// 0 leaves exclusive mode and returns the window to its normal frame and size.
+// 0 leaves exclusive mode and returns the window to its normal frame and size. Either way
+// the pointer stays on the same point of the picture.
 void SetExclusiveScreen(HWND window, int width, int height);
 bool IsExclusiveScreen(HWND window);
 // The logical screen size of exclusive mode (0 x 0 when not exclusive).
@@ -30,5 +31,9 @@ void RemoveActivationListener(HWND window, int id);
 
 // The client area's top-left in screen coordinates (window mode).
 POINT ClientOrigin(HWND window);
+
+// The client area's size in the picture's own pixels: a form's client size however large
+// its window is shown; the window's size for a window without a form or in full screen.
+SIZE LogicalClientSize(HWND window);
 
 } // namespace platform
