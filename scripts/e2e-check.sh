@@ -135,6 +135,12 @@ held=$(awk -v back="$back" '$1 == "frames" && $3 == "cursor" { split($2, r, "-")
   if (r[2] >= back && int($7 / 2) % 2 == 1) print $2 }' "$work/events.txt")
 [ -z "$held" ] || fail "the right button let go while away was still held in frames $held"
 echo "e2e: Alt+Tab away for 3 s and back before frame $back, with the button let go"
+# Nothing in the session touched a screen edge: neither Alt+Tab nor Alt+Enter may have
+# scrolled the view.
+case "$recorded" in
+*"view (1600, 1400)"*) ;;
+*) fail "the view moved without the pointer at an edge: $recorded" ;;
+esac
 cp "$work"/replayed/frame-*.png "$shots/6-replayed-last.png"
 
 # Paced frames: by default the game keeps its own clock of 60 frames a second, not as fast as

@@ -153,6 +153,7 @@ void DeliverWindowEvent(const SDL_WindowEvent& e)
         platform::SystemFocusChanged(window, true);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        platform::KeepPointerThroughFocusLoss(window);
         platform::SystemFocusChanged(window, false);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:

@@ -15,6 +15,13 @@
 namespace platform {
 namespace {
 
+// The pointer's screen position as the window system last answered it.
+std::optional<POINT>& LastPointerOnScreen()
+{
+    static std::optional<POINT> last;
+    return last;
+}
+
 // Where the window's picture is: the client area's top-left in screen points, its size in
 // points and in pixels, and the logical size the picture has.
 struct PictureGeometry {
@@ -72,6 +79,7 @@ std::optional<POINT> PointerOnPicture(WindowObject* window)
     const PictureGeometry g = GeometryOf(window);
     POINT inWindow{};
     if (const std::optional<POINT> screen = PointerOnScreen(window->sdl)) {
+        LastPointerOnScreen() = screen;
         inWindow = {screen->x - g.origin.x, screen->y - g.origin.y};
     } else if (SDL_GetMouseFocus() == window->sdl) {
         // Elsewhere SDL's own state is what there is; over the window it follows the
@@ -111,6 +119,12 @@ void MovePointerOnto(WindowObject* window, POINT point)
         y = std::clamp<LONG>(y, g.display.top, g.display.bottom - 1);
     }
     SDL_WarpMouseGlobal(x, y);
+}
+
+void KeepPointerThroughFocusLoss(WindowObject* window)
+{
+    if (window && window->exclusive && LastPointerOnScreen())
+        SDL_WarpMouseGlobal(LastPointerOnScreen()->x, LastPointerOnScreen()->y);
 }
 
 } // namespace platform

@@ -22,4 +22,9 @@ POINT PicturePointAt(WindowObject* window, POINT p);
 // the window's display.
 void MovePointerOnto(WindowObject* window, POINT point);
 
+// A full-screen window lost the focus. SDL takes it out of full screen on its way to being
+// minimised and then moves the pointer to the point it last saw in the window, now in the
+// window's framed place: the pointer goes back to where the window system last said it was.
+void KeepPointerThroughFocusLoss(WindowObject* window);
+
 } // namespace platform
