@@ -122,10 +122,7 @@ TEST_F(FramePacingTest, ASessionRecordedWhileCatchingUpReplaysToTheSameEnd)
     std::string problem;
     ASSERT_TRUE(recording.Finish(problem)) << problem;
 
-    TProgramOptions replay;
-    replay.ReplayPath = file.string();
-    replay.Headless = true;
-    const ProgramRunResult replayed = RunProgramLike(replay);
+    const ProgramRunResult replayed = ReplayHeadless(file);
     ASSERT_EQ(replayed.Outcome.Status, 0);
     EXPECT_EQ(replayed.Outcome.EndLine, recording.EndLine());
 }

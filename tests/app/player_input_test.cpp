@@ -99,10 +99,7 @@ TEST_F(PlayerInputTest, ARecordedTapReplaysToTheSameEnd)
     EXPECT_EQ(recording.EndLine().find("character (1500.00, 1400.00)"), std::string::npos)
         << "the tap walked the character: " << recording.EndLine();
 
-    TProgramOptions replay;
-    replay.ReplayPath = file.string();
-    replay.Headless = true;
-    const ProgramRunResult replayed = RunProgramLike(replay);
+    const ProgramRunResult replayed = ReplayHeadless(file);
     ASSERT_EQ(replayed.Outcome.Status, 0);
     EXPECT_EQ(replayed.Outcome.EndLine, recording.EndLine());
 }

@@ -41,6 +41,15 @@ inline TProgramOptions ReplayOptions(const std::filesystem::path& recording, con
     return options;
 }
 
+// `--replay recording --headless`, as a player hands a recording over.
+inline ProgramRunResult ReplayHeadless(const std::filesystem::path& recording)
+{
+    TProgramOptions options;
+    options.ReplayPath = recording.string();
+    options.Headless = true;
+    return RunProgramLike(options);
+}
+
 // The PNG files in `folder`, by name.
 inline std::vector<std::string> PngNames(const std::filesystem::path& folder)
 {
