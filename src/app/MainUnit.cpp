@@ -23,6 +23,7 @@ std::unique_ptr<TMainSystem> MainSystem;
 int FrameLimit = 0;
 bool PacedFrames = false;
 int ChosenWindowScale = 0;
+bool WatchDataFiles = false;
 
 namespace {
 
@@ -149,6 +150,8 @@ void TBasic::ActivityChanged(bool active)
 void TBasic::FormShow(TObject*)
 {
     MainSystem = std::make_unique<TMainSystem>();
+    if (WatchDataFiles)
+        Watch = std::make_unique<TDataWatch>();
     if (MusicReady && LoadTitleTune())
         Music->Play();
     ShowCursor(FALSE);
@@ -159,6 +162,7 @@ void TBasic::FormClose(TObject*, TCloseAction&)
     if (PlaySession)
         PlaySession->Closing(MainSystem.get());
     ShowCursor(TRUE);
+    Watch.reset();
     MainSystem.reset();
 }
 
@@ -231,6 +235,10 @@ void TBasic::AppIdle(TObject*, bool& done)
 
 void TBasic::NextFrame()
 {
+    // Files saved since the last look are read before the frame that shows them; the time
+    // the reading took is not made up for with frames run in a burst.
+    if (Watch && Watch->Tick(platform::MonotonicMilliseconds()))
+        Pacer.Restart();
     int worldFrames = 1;
     if (PacedFrames) {
         DWORD hertz = 0;

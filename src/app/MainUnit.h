@@ -1,6 +1,7 @@
 // The application shell: the main form, the long-lived objects and the frame pump.
 #pragma once
 
+#include "app/DataWatch.h"
 #include "app/FramePacer.h"
 #include "app/ShellGlobals.h"
 #include "display/DisplaySettings.h"
@@ -39,6 +40,8 @@ class TBasic : public TForm {
     // The main window is active (focused and not minimised), as the window layer last said.
     bool WindowActive = true;
     TFramePacer Pacer;
+    // The watch over the data files while the world is shown, with WatchDataFiles.
+    std::unique_ptr<TDataWatch> Watch;
 
   private:
     // One world frame: the frame counter, the input it reads, the world's frame and, when
@@ -58,6 +61,9 @@ extern int FrameLimit;
 // display's refresh (TFramePacer); false (the default) runs frames one after another as
 // fast as they come, one world frame per drawn frame.
 extern bool PacedFrames;
+// Read the data files again when they are saved while the game runs (--watch); false (the
+// default) reads them once.
+extern bool WatchDataFiles;
 // The window's scale outside full screen, read when the form is made: 0 (the default) for
 // the largest whole factor that fits the display, else that factor.
 extern int ChosenWindowScale;

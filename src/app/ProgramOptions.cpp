@@ -21,7 +21,8 @@ enum : int {
     kEvery,
     kNoAvx2,
     kWindow,
-    kScale
+    kScale,
+    kWatch
 };
 
 // clang-format off
@@ -38,6 +39,7 @@ const option kLongOptions[] = {
     {"no-avx2", no_argument, nullptr, kNoAvx2},
     {"window", no_argument, nullptr, kWindow},
     {"scale", required_argument, nullptr, kScale},
+    {"watch", no_argument, nullptr, kWatch},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
 };
@@ -118,6 +120,9 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
             if (!ReadPositive(optarg, parsed.Options.WindowScale))
                 return Bad(std::string("--scale wants a whole number above 0, not '") + optarg + "'");
             break;
+        case kWatch:
+            parsed.Options.Watch = true;
+            break;
         case 'h':
             parsed.Outcome = TOptionsOutcome::Help;
             break;
@@ -134,6 +139,14 @@ TParsedOptions ParseProgramOptions(int argc, char* argv[])
         return Bad("--record and --replay cannot be used together");
     if (o.ShotEvery > 0 && o.ShotsFolder.empty())
         return Bad("--every needs --shots DIR");
+    // Only the data folder is the maker's to save into; a replay must play on the data it was
+    // made with, and a recording made while files change could never be played back.
+    if (o.Watch && o.DataFolder.empty())
+        return Bad("--watch needs --data DIR, the folder whose files it watches");
+    if (o.Watch && !o.ReplayPath.empty())
+        return Bad("--watch cannot be used with --replay: a replay plays on the data it was made with");
+    if (o.Watch && !o.RecordPath.empty())
+        return Bad("--watch cannot be used with --record: a recording made while files change cannot be replayed");
     // With no window there is no Esc: only a replay's end or a frame limit closes the run.
     if (o.Headless && o.ReplayPath.empty() && o.FrameLimit == 0)
         return Bad("--headless needs --replay FILE or --frames N, or nothing would ever end it");
@@ -151,6 +164,9 @@ std::string ProgramUsage()
            "                   it holds them (Parola.HMp, Byul.Dat, Title.MID, PAROLA1-8.BMP,\n"
            "                   AUX1.BMP, ice_ball.bmp), else from beside the program, else the\n"
            "                   built-in ones\n"
+           "  --watch          with --data: read DIR's files again whenever one is saved (from\n"
+           "                   Tiled or an image editor), between two frames; a damaged one gets\n"
+           "                   one line and the game keeps what it had\n"
            "  --record FILE    write the input of every frame to FILE when the game ends, to hand\n"
            "                   the session over or replay it\n"
            "  --replay FILE    play FILE's input again instead of the mouse and keyboard (Esc stops\n"

@@ -14,6 +14,8 @@ struct TProgramOptions {
     // A folder whose files are used before the built-in ones (--data DIR); empty for none.
     // Only its spelling is checked here: whether it can be read is a matter for the start.
     std::string DataFolder;
+    // Read the data folder's files again whenever they are saved (--watch; needs --data).
+    bool Watch = false;
     // Write the input of every frame to this file (--record FILE).
     std::string RecordPath;
     // Play a recording instead of reading the devices (--replay FILE).

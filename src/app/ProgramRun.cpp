@@ -77,8 +77,10 @@ TRunOutcome RunGame(const TProgramOptions& options)
     DisplaySettings.WaitVSync = options.WaitVSync && !options.Headless;
     PacedFrames = DisplaySettings.WaitVSync;
     FrameLimit = options.FrameLimit;
+    WatchDataFiles = options.Watch;
     TRunOutcome outcome;
     outcome.Status = RunProgram();
+    WatchDataFiles = false;
     PlaySession = nullptr;
     platform::SetClock(nullptr);
     platform::FollowSystemFocus(true);

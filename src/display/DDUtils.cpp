@@ -2,6 +2,7 @@
 #include "display/DDUtils.h"
 
 #include "catalogue/DataFiles.h"
+#include "platform/gdi/bitmap_file.h"
 #include "platform/gdi/gdi.h"
 #include "platform/rtl/data_folder.h"
 #include "platform/win/resources.h"
@@ -134,6 +135,29 @@ void ReloadBitmapSurface(IDirectDrawSurface7* surface, const std::string& name)
         return;
     CopyBitmapToSurface(surface, bitmap, 0, 0, 0, 0);
     DeleteObject(bitmap);
+}
+
+bool RefreshBitmapSurface(IDirectDrawSurface7* surface, const std::string& name, std::string& problem)
+{
+    const std::string path = LooseBitmap(name);
+    if (!surface) {
+        problem = name + ": there is no surface for the picture";
+        return false;
+    }
+    std::string why;
+    HBITMAP bitmap = path.empty() ? LoadBitmapResource(name, 0, 0) : platform::ReadBitmapFile(path, why);
+    if (!bitmap) {
+        problem = (path.empty() ? name : path) + ": " + (why.empty() ? "the picture does not load" : why);
+        return false;
+    }
+    CopyBitmapToSurface(surface, bitmap, 0, 0, 0, 0);
+    DeleteObject(bitmap);
+    return true;
+}
+
+std::string LooseBitmapFile(const std::string& name)
+{
+    return LooseBitmap(name);
 }
 
 void LoadPalette(IDirectDraw7* directDraw, const std::string& name, ComPtr<IDirectDrawPalette>& palette)

@@ -17,6 +17,16 @@ void LoadBitmapSurface(IDirectDraw7* directDraw, const std::string& name, int dx
 // leaves the surface as it is when neither loads.
 void ReloadBitmapSurface(IDirectDrawSurface7* surface, const std::string& name);
 
+// Puts the bitmap Name back into an existing surface after its file was saved again, by the
+// same search as the first load; false, with the surface as it was and "<file>: <why>" in
+// `problem`, when the file is there but does not load (a save caught half-way, a damaged
+// picture): the built-in picture taking its place would look like the edit itself.
+bool RefreshBitmapSurface(IDirectDrawSurface7* surface, const std::string& name, std::string& problem);
+
+// The file that stands for the bitmap Name (Name.BMP, else Name.DAT, in the data folder, else
+// beside the program); empty when the built-in picture is used.
+std::string LooseBitmapFile(const std::string& name);
+
 // Stretches the rectangle (X, Y, DX, DY) of the bitmap over the whole surface; 0 for DX or
 // DY means the bitmap's own width or height.
 void CopyBitmapToSurface(IDirectDrawSurface7* surface, HBITMAP bitmap, int x, int y, int dx, int dy);

@@ -339,6 +339,28 @@ void TGxDirectDraw::ReloadAux()
         ReloadBitmapSurface(Aux[std::size_t(i)].Get(), NumberedName(DeviceSettings.AuxName, i));
 }
 
+std::vector<std::string> TGxDirectDraw::PictureNames() const
+{
+    std::vector<std::string> names;
+    for (int i = 1; i <= SheetCount(); ++i)
+        names.push_back(NumberedName(DeviceSettings.SheetName, i));
+    for (int i = 1; i <= AuxCount(); ++i)
+        names.push_back(NumberedName(DeviceSettings.AuxName, i));
+    return names;
+}
+
+bool TGxDirectDraw::ReloadPicture(const std::string& name, std::string& problem)
+{
+    for (int i = 1; i <= SheetCount(); ++i)
+        if (NumberedName(DeviceSettings.SheetName, i) == name)
+            return RefreshBitmapSurface(Sheets[std::size_t(i)].Get(), name, problem);
+    for (int i = 1; i <= AuxCount(); ++i)
+        if (NumberedName(DeviceSettings.AuxName, i) == name)
+            return RefreshBitmapSurface(Aux[std::size_t(i)].Get(), name, problem);
+    problem = name + ": no sheet or picture of the display has that name";
+    return false;
+}
+
 void TGxDirectDraw::Present(const RECT& destRect)
 {
     TFrameRateCounters& counters = FrameRateCounters;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // The frame-rate readout's counters: one set for the whole run, never reset by the device.
 struct TFrameRateCounters {
@@ -57,6 +58,11 @@ class TGxDirectDraw {
     HRESULT RestoreSurfaces();
     void ReloadSheets();
     void ReloadAux();
+    // The names of the sheets and background pictures the surfaces show, and one of them
+    // read again into its surface after its file changed: false, the surface as it was and
+    // the reason in `problem`, when the file does not load or no surface has that name.
+    std::vector<std::string> PictureNames() const;
+    bool ReloadPicture(const std::string& name, std::string& problem);
 
     // Writes the frame-rate text and shows the back buffer (destRect, in screen
     // coordinates, is used in window mode only).

@@ -61,14 +61,19 @@ std::unique_ptr<TEffectTexture> TGxDirect3D::LoadEffect(const std::string& fileN
     if (!Device)
         return nullptr;
     TLoadedBitmap bitmap(LoadEffectBitmap(fileName));
-    if (!bitmap.Get())
+    return EffectFromBitmap(bitmap.Get());
+}
+
+std::unique_ptr<TEffectTexture> TGxDirect3D::EffectFromBitmap(HBITMAP bitmap)
+{
+    if (!Device || !bitmap)
         return nullptr;
     auto effect = std::make_unique<TEffectTexture>();
     BITMAP info{};
-    GetObjectA(bitmap.Get(), sizeof(info), &info);
+    GetObjectA(bitmap, sizeof(info), &info);
     effect->BitmapWidth = info.bmWidth;
     effect->BitmapHeight = info.bmHeight;
-    effect->Texture = TextureFromBitmap(bitmap.Get());
+    effect->Texture = TextureFromBitmap(bitmap);
     if (!effect->Texture)
         return nullptr;
     DDSURFACEDESC2 desc{};

@@ -43,6 +43,9 @@ class TGxDirect3D {
     // A bitmap resource of that name, else the file, as an effect texture; null when neither
     // exists (silently) or the texture cannot be made.
     std::unique_ptr<TEffectTexture> LoadEffect(const std::string& fileName);
+    // An effect texture from a bitmap the caller loaded and still owns; null without a
+    // bitmap or when the texture cannot be made.
+    std::unique_ptr<TEffectTexture> EffectFromBitmap(HBITMAP bitmap);
     // Lets go of the record and its texture; null does nothing.
     static void FreeEffect(std::unique_ptr<TEffectTexture> effect);
     // One quad with its top-left corner at (x, y) in back-buffer pixels; answers the draw's

@@ -5,6 +5,7 @@
 #include "platform/diagnostics.h"
 #include "platform/rtl/binary_file.h"
 #include "platform/rtl/data_folder.h"
+#include "platform/win/sysutils.h"
 #include "world/OvMain.h"
 
 #include <cerrno>
@@ -78,6 +79,36 @@ bool TMainSystem::LoadArchive(const std::string& name, std::int32_t first, std::
     const TDroppedEntries dropped = ReadArchiveEntries(file, first, base, count, DisplayKeepsStoredPixels(), Images);
     if (dropped.Count > 0)
         ReportDropped(path, dropped);
+    return true;
+}
+
+bool TMainSystem::ReloadArchive()
+{
+    const std::string fileName = WithDefaultExtension(data_files::kArchive, data_files::kArchiveExtension);
+    const std::string path = platform::FindDataFile(fileName);
+    const char* kKept = "; the game keeps the images it had";
+    if (path.empty()) {
+        platform::ReportProblem(fileName + ": the archive file is gone" + kKept);
+        return false;
+    }
+    TBinaryFile file;
+    if (!file.Open(path)) {
+        platform::ReportProblem(path + ": the archive cannot be opened (" + std::strerror(errno) + ")" + kKept);
+        return false;
+    }
+    // Into slots of their own first: an archive cut short raises before any image the world
+    // draws has gone.
+    TImageSlots fresh;
+    TDroppedEntries dropped;
+    try {
+        dropped = ReadArchiveEntries(file, 1, 0, kImageSlotCount, DisplayKeepsStoredPixels(), fresh);
+    } catch (const EInOutError& error) {
+        platform::ReportProblem(path + ": " + error.Message() + kKept);
+        return false;
+    }
+    if (dropped.Count > 0)
+        ReportDropped(path, dropped);
+    Images.swap(fresh);
     return true;
 }
 

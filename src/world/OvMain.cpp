@@ -20,8 +20,6 @@ namespace {
 constexpr std::int32_t kScrollStepX = 16;
 constexpr std::int32_t kScrollStepY = 6;
 constexpr std::int32_t kCharacterImageSet = 3;
-constexpr std::uint32_t kIceBallDestBlend = 2;
-constexpr std::int32_t kIceBallIntensity = 150;
 
 // The view is unbounded; at the ends of 32 bits it wraps round instead of overflowing.
 std::int32_t Scrolled(std::int32_t view, std::int32_t step)

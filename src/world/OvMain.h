@@ -36,6 +36,9 @@ using TActorSlots = std::array<std::unique_ptr<TMirage>, kActorSlotCount>;
 
 inline constexpr int kEffectSlotCount = 10;
 inline constexpr int kIceBallEffect = 0;
+// The ice ball glows over the scene: added to it, at a little over half strength.
+inline constexpr std::uint32_t kIceBallDestBlend = 2;
+inline constexpr std::int32_t kIceBallIntensity = 150;
 using TEffectSlots = std::array<std::unique_ptr<TEffectTexture>, kEffectSlotCount>;
 
 // The cursor arrow on sheet 3.
@@ -80,6 +83,21 @@ class TMainSystem {
     // pixel layout may have changed, so DrawImage is bound again and every archive image is
     // converted from its stored pixels into the layout of the new display.
     void DisplayChanged();
+
+    // Reading the data files again while the world runs, after a save. Each reads into a new
+    // object and takes it only whole: a file that is missing, cut short or otherwise damaged
+    // gets one line on stderr and the world keeps what it had (false).
+    // The map: the character keeps its place where it can still stand there, else it goes
+    // to the nearest cell where it can (PlaceCharacter).
+    bool ReloadMap();
+    // The archive's image slots, in the display's pixel layout as at the start.
+    bool ReloadArchive();
+    // The ice ball's texture, keeping the blend and intensity the world and actors set.
+    bool ReloadEffect();
+    // Leaves the character where it is when the map lets it stand there; else moves it, and
+    // the view with it, to the standable cell nearest to it (by cells, then by pixels), and
+    // stands it. False when no cell of the map can be stood on.
+    bool PlaceCharacter();
 
     // The image in object slot ImageObjectSlot(group, index); nothing for an empty slot or
     // for a slot that belongs to the actors.

@@ -124,6 +124,28 @@ TEST(ProgramOptions, ReadsTheWindowOptions)
     }
 }
 
+TEST(ProgramOptions, ReadsTheWatch)
+{
+    struct Case {
+        std::vector<std::string> words;
+        bool watch;
+    };
+    const Case cases[] = {
+        {{"--data", "d"}, false},
+        {{"--data", "d", "--watch"}, true},
+        {{"--watch", "--data=d", "--window"}, true},
+        {{"--watch", "--data", "d", "--headless", "--frames", "600"}, true},
+        {{"--watch", "--data", "d", "--shots", "s"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CommandLine(c.words));
+        const TParsedOptions parsed = Parse(c.words);
+        ASSERT_EQ(parsed.Outcome, TOptionsOutcome::Run) << parsed.Problem;
+        EXPECT_EQ(parsed.Options.Watch, c.watch);
+        EXPECT_EQ(parsed.Options.DataFolder, "d");
+    }
+}
+
 TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
 {
     struct Case {
@@ -165,6 +187,13 @@ TEST(ProgramOptions, RefusesBadLinesAndNamesWhatIsWrong)
         {{"--scale", "1.5"}, "'1.5'"},
         {{"--scale", "two"}, "'two'"},
         {{"--window=yes"}, "--window=yes"},
+        // The watch reads the data folder again; a replay and a recording need fixed data.
+        {{"--watch"}, "--watch needs --data DIR"},
+        {{"--watch", "--frames", "5"}, "--watch needs --data DIR"},
+        {{"--watch", "--data", "d", "--replay", "r"}, "--watch cannot be used with --replay"},
+        {{"--replay", "r", "--data", "d", "--watch"}, "--watch cannot be used with --replay"},
+        {{"--watch", "--data", "d", "--record", "r"}, "--watch cannot be used with --record"},
+        {{"--watch=1", "--data", "d"}, "--watch=1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CommandLine(c.words));
@@ -179,7 +208,7 @@ TEST(ProgramOptions, UsageNamesEveryOption)
     const std::string usage = ProgramUsage();
     for (const char* option :
          {"--no-vsync", "--frames N", "--stats", "--data DIR", "--record FILE", "--replay FILE", "--headless",
-          "--shots DIR", "--every K", "--no-avx2", "--window", "--scale N", "-h, --help"})
+          "--shots DIR", "--every K", "--no-avx2", "--window", "--scale N", "--watch", "-h, --help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     EXPECT_EQ(usage.back(), '\n');
 }

@@ -115,6 +115,13 @@ std::string FindDataFile(std::initializer_list<std::string> names)
     return {};
 }
 
+std::string FindFileInFolder(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || name.empty() || name.find('/') != std::string::npos)
+        return {};
+    return FindIn(WithClosingSlash(folder), name);
+}
+
 std::string FindDataFile(const std::string& name)
 {
     return FindDataFile({name});

@@ -31,6 +31,8 @@ std::string FindDataFile(const std::string& name);
 // The same for a file that goes by several names (a sheet saved as .BMP or .DAT): a folder
 // is searched for each name in turn before the next folder is.
 std::string FindDataFile(std::initializer_list<std::string> names);
+// The one folder's file of that name, by the same rule of letter case; empty when there is none.
+std::string FindFileInFolder(const std::string& folder, const std::string& name);
 
 } // namespace platform
 
