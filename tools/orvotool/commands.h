@@ -30,5 +30,7 @@ void AddMapCommands(CLI::App& app);
 void AddSheetCommands(CLI::App& app);
 // `archive export`, `archive import`.
 void AddArchiveCommands(CLI::App& app);
+// `play`: a Tiled map kept imported into a data folder while the game plays it.
+void AddPlayCommand(CLI::App& app);
 
 } // namespace orvotool

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     orvotool::AddMapCommands(app);
     orvotool::AddSheetCommands(app);
     orvotool::AddArchiveCommands(app);
+    orvotool::AddPlayCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
