@@ -138,8 +138,9 @@ struct KnownTileset {
     std::uint32_t FirstGid;
     std::uint32_t End;        // one past its last gid, as far as the map says
     const TiledTileset* Ours; // null for one whose tiles cannot be used
-    std::string Name;
-    std::string Why; // for such a one: what is wrong with it
+    std::string Name;         // as the map's refusals name it
+    std::string Label;        // with its picture, for the refusal of one not ours
+    std::string Why;          // for such a one: what is wrong with it
 };
 
 std::string Quoted(const std::string& text)
@@ -235,8 +236,8 @@ class GidResolver {
             std::uint64_t end = i + 1 < sets.size() ? sets[i + 1].FirstGid : std::uint64_t(UINT32_MAX) + 1;
             if (ref.TileCount > 0)
                 end = std::min<std::uint64_t>(end, std::uint64_t(ref.FirstGid) + std::uint64_t(ref.TileCount));
-            known_.push_back(
-                {ref.FirstGid, std::uint32_t(std::min<std::uint64_t>(end, UINT32_MAX)), ours, Named(ref), why});
+            known_.push_back({ref.FirstGid, std::uint32_t(std::min<std::uint64_t>(end, UINT32_MAX)), ours,
+                              "tileset " + Quoted(ref.Name), Named(ref), why});
         }
     }
 
@@ -501,7 +502,7 @@ MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vect
                 throw ToolError(where() + ": gid " + std::to_string(gid) +
                                 " is from no known tileset: no tileset of the map holds it");
             if (!set->Ours)
-                throw ToolError(where() + ": gid " + std::to_string(gid) + " is from no known tileset: " + set->Name +
+                throw ToolError(where() + ": gid " + std::to_string(gid) + " is from no known tileset: " + set->Label +
                                 " is " + set->Why);
             if (set->Ours->Kind != kinds[std::size_t(l)])
                 throw ToolError(where() + ": a tile of " + set->Name + " does not belong in this layer");

@@ -144,13 +144,13 @@ TEST(MapRoundTripTest, OtherFormsOfTheSameMapGiveTheSameBytes)
     const std::string xmlTiles =
         head + tilesets + "<objectgroup name=\"notes\"/><layer name=\"ground\" width=\"2\" height=\"1\"><data>" +
         "<tile gid=\"" + std::to_string(g21) + "\"/><tile gid=\"" + std::to_string(g1) + "\"/></data></layer>" +
-        "<layer name=\"overlay\" width=\"2\" height=\"1\"><data encoding=\"csv\">0," + std::to_string(g153) +
+        "<layer name=\"overlay\" width=\"2\" height=\"1\" offsety=\"-96\"><data encoding=\"csv\">0," + std::to_string(g153) +
         "</data></layer>" + "<layer name=\"level\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer>" +
         "<layer name=\"flags\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer>" +
         "<layer name=\"sketch\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer></map>";
     std::vector<std::string> warnings;
     EXPECT_EQ(EncodeMapFile(Import(xmlTiles, &warnings)), expected);
-    EXPECT_EQ(warnings.size(), 2u); // the object layer and the extra tile layer
+    EXPECT_EQ(warnings.size(), 2u) << ::testing::PrintToString(warnings); // the object layer and the extra tile layer
 
     const std::string json =
         R"({"orientation":"isometric","width":2,"height":1,"tilewidth":64,"tileheight":24,"infinite":false,
