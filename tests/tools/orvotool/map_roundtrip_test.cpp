@@ -144,8 +144,9 @@ TEST(MapRoundTripTest, OtherFormsOfTheSameMapGiveTheSameBytes)
     const std::string xmlTiles =
         head + tilesets + "<objectgroup name=\"notes\"/><layer name=\"ground\" width=\"2\" height=\"1\"><data>" +
         "<tile gid=\"" + std::to_string(g21) + "\"/><tile gid=\"" + std::to_string(g1) + "\"/></data></layer>" +
-        "<layer name=\"overlay\" width=\"2\" height=\"1\" offsety=\"-96\"><data encoding=\"csv\">0," + std::to_string(g153) +
-        "</data></layer>" + "<layer name=\"level\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer>" +
+        "<layer name=\"overlay\" width=\"2\" height=\"1\" offsety=\"-96\"><data encoding=\"csv\">0," +
+        std::to_string(g153) + "</data></layer>" +
+        "<layer name=\"level\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer>" +
         "<layer name=\"flags\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer>" +
         "<layer name=\"sketch\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer></map>";
     std::vector<std::string> warnings;
