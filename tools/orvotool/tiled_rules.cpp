@@ -39,12 +39,12 @@ TileRules CatalogueRules(int tile)
     const bool asGround = DrawnWhereTiledDrawsIt(TileLayer::Ground, tile);
     const bool asOverlay = DrawnWhereTiledDrawsIt(TileLayer::Overlay, tile);
     TileRules rules;
-    rules.Class = traits.Door       ? "door"
-                  : traits.Blocking ? "blocking ground"
-                  : traits.Walled   ? "wall"
-                  : traits.Obstacle ? "standing object"
-                  : asGround        ? "ground"
-                                    : "overlay piece";
+    // The class says what the tile is where it may be painted: as an overlay only a standing
+    // object blocks, whatever the tile would do as ground.
+    if (asGround)
+        rules.Class = traits.Door ? "door" : traits.Blocking ? "blocking ground" : traits.Walled ? "wall" : "ground";
+    else
+        rules.Class = traits.Obstacle ? "standing object" : "overlay piece";
     rules.Properties.push_back(Text("layer", asGround && asOverlay ? "ground or overlay"
                                              : asGround            ? "ground only"
                                              : asOverlay           ? "overlay only"
