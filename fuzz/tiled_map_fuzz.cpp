@@ -34,18 +34,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     orvotool::MapData map;
     try {
-        const orvotool::TiledDocument doc =
-            orvotool::ParseTiledMap(text, "fuzz.tmx", Tileset, orvotool::MapLayerNames());
         std::vector<std::string> warnings;
+        const orvotool::TiledDocument doc =
+            orvotool::ParseTiledMap(text, "fuzz.tmx", Tileset, orvotool::MapLayerNames(), warnings);
         map = orvotool::ImportTiled(doc, "fuzz.tmx", warnings);
     } catch (const orvotool::ToolError&) {
         return 0;
     }
     Require(map.Cells.size() == std::size_t(map.Width) * std::size_t(map.Height));
     const std::vector<std::uint8_t> bytes = orvotool::EncodeMapFile(map);
-    const orvotool::TiledDocument again = orvotool::ParseTiledMap(
-        orvotool::ExportTmx(map, orvotool::LayerFormat(size % 5)), "again.tmx", Tileset, orvotool::MapLayerNames());
     std::vector<std::string> warnings;
+    const orvotool::TiledDocument again =
+        orvotool::ParseTiledMap(orvotool::ExportTmx(map, orvotool::LayerFormat(size % 5)), "again.tmx", Tileset,
+                                orvotool::MapLayerNames(), warnings);
     Require(orvotool::EncodeMapFile(orvotool::ImportTiled(again, "again.tmx", warnings)) == bytes);
     return 0;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Tiled's own command line on the exported town: Tiled reads the export and writes it again
 # as JSON and as TMX, in every layer format, with tilesets external and embedded; each of
-# its files must import to the very same map file. Then tmxrasterizer draws the town as
-# Tiled shows it, into <build>/tiled/town.png, to look at beside the game's screenshot.
+# its files must import to the very same map file. Tiled also saves every exported tileset
+# again, as TSX and as JSON: each tile's class and properties (what the game does with it)
+# must come through that save unchanged, and the map must import to the same bytes from
+# Tiled's tilesets. Then tmxrasterizer draws the town as Tiled shows it, into
+# <build>/tiled/town.png, to look at beside the game's screenshot.
 set -euo pipefail
 build=${1:-build}
 tool=$build/tools/orvotool/orvotool
@@ -31,7 +34,54 @@ for data in csv base64 zlib gzip zstd; do
   done
 done
 
+# Every tile's class and properties, one line each, from a .tsx or a JSON tileset.
+tile_rules() {
+  python3 - "$1" <<'PY'
+import json, sys, xml.etree.ElementTree as ET
+path = sys.argv[1]
+lines = []
+if path.endswith(".tsx"):
+    for tile in ET.parse(path).getroot().iter("tile"):
+        props = tile.find("properties")
+        for p in (props if props is not None else []):
+            lines.append((int(tile.get("id")), tile.get("type", ""), p.get("name"), p.get("type", "string"), p.get("value")))
+else:
+    for tile in json.load(open(path)).get("tiles", []):
+        for p in tile.get("properties", []):
+            value = p["value"]
+            value = ("true" if value else "false") if isinstance(value, bool) else str(value)
+            lines.append((tile["id"], tile.get("type", ""), p["name"], p["type"], value))
+for line in sorted(lines):
+    print(*line, sep="|")
+PY
+}
+
+quiet "$tool" map export "$town" "$work/ours/town.tmx"
+mkdir -p "$work/tsx" "$work/tsj"
+properties=0
+for ours in "$work"/ours/*.tsx; do
+  name=$(basename "$ours" .tsx)
+  quiet tiled --export-tileset tsx "$ours" "$work/tsx/$name.tsx"
+  quiet tiled --export-tileset json "$ours" "$work/tsj/$name.tsj"
+  tile_rules "$ours" >"$work/rules-ours"
+  [ -s "$work/rules-ours" ] || fail "$name.tsx carries no tile properties"
+  for saved in "$work/tsx/$name.tsx" "$work/tsj/$name.tsj"; do
+    tile_rules "$saved" >"$work/rules-saved"
+    cmp -s "$work/rules-ours" "$work/rules-saved" ||
+      fail "$(basename "$saved") as Tiled saves it lost or changed tile properties: $(diff "$work/rules-ours" "$work/rules-saved" | head -3)"
+  done
+  properties=$((properties + $(wc -l <"$work/rules-ours")))
+done
+grep -q 'type="blocking ground"' "$work/tsx/tiles-0-49.tsx" || fail "Tiled's tiles-0-49.tsx lost the water's class"
+grep -q '"name":"does"' "$work/tsj/flags.tsj" || fail "Tiled's flags.tsj lost what the flags do"
+cp "$work/ours/town.tmx" "$work/tsx/town.tmx"
+sed 's/\.tsx"/.tsj"/' "$work/ours/town.tmx" >"$work/tsj/town.tmx"
+for saved in tsx tsj; do
+  quiet "$tool" map import "$work/$saved/town.tmx" "$work/back.HMp"
+  cmp -s "$work/back.HMp" "$town" || fail "the town with Tiled's $saved tilesets imports to another map"
+done
+
 quiet "$tool" map export "$town" "$out/town.tmx"
 quiet tmxrasterizer --scale 0.25 "$out/town.tmx" "$out/town.png"
 [ -s "$out/town.png" ] || fail "tmxrasterizer drew nothing"
-echo "tiled-check: $checked maps written by Tiled import to the town byte for byte; Tiled's view in $out/town.png"
+echo "tiled-check: $checked maps written by Tiled import to the town byte for byte; $properties tile properties come through Tiled's TSX and JSON saves of the tilesets, and the town imports the same from them; Tiled's view in $out/town.png"

@@ -25,6 +25,11 @@ enum TMapLayer : std::uint8_t {
     LayerMarks = 7,
 };
 
+// The Flags bits the walking rule reads: a crossing may always be entered, a fence-off never,
+// unless it is a crossing too (flag kinds 5 and 6).
+inline constexpr std::uint8_t kFlagCrossing = 8;
+inline constexpr std::uint8_t kFlagFenceOff = 16;
+
 #pragma pack(push, 1)
 // One cell, identical in memory and in the file.
 struct TMapCell {

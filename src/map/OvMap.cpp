@@ -92,9 +92,9 @@ bool TMap::HasFlag(std::uint8_t kind, std::int32_t column, std::int32_t row) con
     case 4:
         return (flags & 4) != 0;
     case 5:
-        return (flags & 8) != 0;
+        return (flags & kFlagCrossing) != 0;
     case 6:
-        return (flags & 16) != 0;
+        return (flags & kFlagFenceOff) != 0;
     case 7:
         return (flags & 32) != 0;
     default:
@@ -130,11 +130,9 @@ bool TMap::CanStep(std::int32_t fromColumn, std::int32_t fromRow, std::int32_t t
     // A damaged cell is a hole in the map, whatever its flags say.
     if (!IsValidTile(tile) || !IsValidTile(overlay))
         return false;
-    constexpr std::uint8_t kAlwaysEnter = 8; // flag kind 5
-    constexpr std::uint8_t kNeverEnter = 16; // flag kind 6
-    if (target->Flags & kAlwaysEnter)
+    if (target->Flags & kFlagCrossing)
         return true;
-    if (target->Flags & kNeverEnter)
+    if (target->Flags & kFlagFenceOff)
         return false;
     const map_tiles::TTileTraits& ground = map_tiles::kTileTraits[tile];
     if (ground.Blocking || ground.Walled)

@@ -38,9 +38,18 @@ void AddMapCommands(CLI::App& app)
     importer->add_option("OUT", importPaths->Output, "the map file to write (.HMp)")->required();
     importer->callback([importPaths] {
         std::vector<std::string> warnings;
-        ImportMap(importPaths->Input, importPaths->Output, warnings);
-        for (const std::string& warning : warnings)
-            std::fprintf(stderr, "orvotool: warning: %s\n", warning.c_str());
+        const auto warn = [&] {
+            for (const std::string& warning : warnings)
+                std::fprintf(stderr, "orvotool: warning: %s\n", warning.c_str());
+        };
+        // The warnings often explain a refusal, so they come before its line.
+        try {
+            ImportMap(importPaths->Input, importPaths->Output, warnings);
+        } catch (const ToolError&) {
+            warn();
+            throw;
+        }
+        warn();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "commands.h"
 #include "image/image.h"
 #include "tiled_data.h"
+#include "tiled_rules.h"
 #include "tiled_tilesets.h"
 
 #include <pugixml.hpp>
@@ -34,20 +35,15 @@ bool InCatalogue(int tile)
     return tile >= 0 && tile < kTileCount;
 }
 
-const TiledTileset& TilesetOfTile(int tile)
+// The layers show only tiles the game draws where Tiled does; the import refuses others, so
+// a map that holds some anyway keeps them in its hidden bytes.
+bool ShownAsGround(int tile)
 {
-    for (const TiledTileset& set : TiledTilesets())
-        if (set.Kind == TilesetKind::Catalogue && tile >= set.FirstTile && tile < set.FirstTile + set.TileCount)
-            return set;
-    throw ToolError("tile " + std::to_string(tile) + " has no tileset");
+    return InCatalogue(tile) && DrawnWhereTiledDrawsIt(TileLayer::Ground, tile);
 }
-
-const TiledTileset& TilesetOfKind(TilesetKind kind)
+bool ShownAsOverlay(int tile)
 {
-    for (const TiledTileset& set : TiledTilesets())
-        if (set.Kind == kind)
-            return set;
-    throw ToolError("no tileset of that kind");
+    return InCatalogue(tile) && DrawnWhereTiledDrawsIt(TileLayer::Overlay, tile);
 }
 
 std::vector<std::uint32_t> BuildTileGids()
@@ -66,25 +62,17 @@ std::uint32_t GidOfTile(int tile)
     return gids[std::size_t(tile)];
 }
 
-int FlagTile(std::uint8_t painted)
-{
-    return painted == kCrossingFlag ? 0 : painted == kFenceOffFlag ? 1 : 2;
-}
-std::uint8_t FlagBits(int tile)
-{
-    return tile == 0 ? kCrossingFlag : tile == 1 ? kFenceOffFlag : kPaintedFlags;
-}
-
 // What the layers cannot hold of one cell, in the cell's own layout: ground and overlay
-// values outside what tiles show, levels above the level tiles, the flag bits that are not
+// values outside what tiles show (or that the game draws elsewhere than Tiled would on
+// that layer), levels above the level tiles, the flag bits that are not
 // painted, and the bytes the game does not interpret. An all-zero record means "the layers
 // say it all"; none of the kept values can be mistaken for that, as each is non-zero.
 TMapCell Residue(const TMapCell& cell)
 {
     TMapCell rest = cell;
-    if (InCatalogue(cell.Ground))
+    if (ShownAsGround(cell.Ground))
         rest.Ground = 0;
-    if (cell.Overlay >= 0 && InCatalogue(cell.Overlay))
+    if (ShownAsOverlay(cell.Overlay))
         rest.Overlay = 0;
     if (cell.Level <= kMaxLevel)
         rest.Level = 0;
@@ -148,10 +136,89 @@ void AddProperty(pugi::xml_node& properties, const char* name, const std::string
 
 struct KnownTileset {
     std::uint32_t FirstGid;
-    std::uint32_t End; // one past its last gid, as far as the map says
-    const TiledTileset* Ours;
-    std::string Name;
+    std::uint32_t End;        // one past its last gid, as far as the map says
+    const TiledTileset* Ours; // null for one whose tiles cannot be used
+    std::string Name;         // as the map's refusals name it
+    std::string Label;        // with its picture, for the refusal of one not ours
+    std::string Why;          // for such a one: what is wrong with it
 };
+
+std::string Quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+// A tileset as a person finds it in Tiled's list: its name, and its picture where it has one.
+std::string Named(const TiledTilesetRef& ref)
+{
+    return "tileset " + Quoted(ref.Name) + (ref.Image.empty() ? "" : " (" + ref.Image + ")");
+}
+
+std::string Ours(const TiledTileset& set)
+{
+    return Quoted(set.Name) + " (" + set.File + ".png)";
+}
+
+std::string Number(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// Why a tileset is none of ours, with what would be: every name and picture of ours, and the
+// ones whose tiles have the size and number of its own.
+std::string NoneOfOurs(const TiledTilesetRef& ref)
+{
+    const std::vector<TiledTileset>& ours = TiledTilesets();
+    std::string why = "none of ours: ours are named " + Quoted(ours.front().Name) + " to " + Quoted(ours.back().Name) +
+                      " and cut from " + ours.front().File + ".png to " + ours.back().File +
+                      ".png, as map export writes them";
+    std::string alike;
+    for (const TiledTileset& set : ours)
+        if (ref.TileWidth == set.TileWidth && ref.TileHeight == set.TileHeight && ref.TileCount == set.TileCount)
+            alike += (alike.empty() ? "" : " or ") + Ours(set);
+    if (!alike.empty())
+        why += "; by the size and number of its tiles it may be " + alike;
+    return why;
+}
+
+// One of ours by its picture (a tileset Tiled made anew from our PNG, or one renamed), else by
+// its name; null when neither, or when it is cut into other tiles than ours.
+const TiledTileset* Recognise(const TiledTilesetRef& ref, const std::string& name, std::string& why,
+                              std::vector<std::string>& warnings)
+{
+    const TiledTileset* byPicture = ref.Image.empty() ? nullptr : FindTiledTilesetByPicture(ref.Image);
+    const TiledTileset* byName = FindTiledTileset(ref.Name);
+    const TiledTileset* ours = byPicture ? byPicture : byName;
+    if (!ours) {
+        why = NoneOfOurs(ref);
+        warnings.push_back(name + ": " + Named(ref) + " is not one of ours; its tiles cannot be used");
+        return nullptr;
+    }
+    if (byPicture && byName != byPicture)
+        warnings.push_back(name + ": " + Named(ref) + " is taken as " + Quoted(ours->Name) + " by its picture");
+    else if (!byPicture && !ref.Image.empty())
+        warnings.push_back(name + ": " + Named(ref) + " shows another picture than " + ours->File +
+                           ".png; the game draws its tiles from its own sheets");
+    // A tileset of only a name and a count says nothing of its cut; Tiled always writes it.
+    if (ref.TileWidth == 0 && ref.TileHeight == 0)
+        return ours;
+    if (ref.TileWidth != ours->TileWidth || ref.TileHeight != ours->TileHeight ||
+        (ref.Columns != 0 && ref.Columns != ours->Columns)) {
+        why = "cut into " + std::to_string(ref.TileWidth) + " x " + std::to_string(ref.TileHeight) + " tiles, " +
+              std::to_string(ref.Columns) + " to a row; " + Ours(*ours) + " is cut into " +
+              std::to_string(ours->TileWidth) + " x " + std::to_string(ours->TileHeight) + ", " +
+              std::to_string(ours->Columns) + " to a row";
+        warnings.push_back(name + ": " + Named(ref) + " is " + why + "; its tiles cannot be used");
+        return nullptr;
+    }
+    if (ref.OffsetX != ours->OffsetX || ref.OffsetY != ours->OffsetY)
+        warnings.push_back(name + ": " + Named(ref) + " moves its tiles by " + Number(ref.OffsetX) + "," +
+                           Number(ref.OffsetY) + " where map export moves them by " + std::to_string(ours->OffsetX) +
+                           "," + std::to_string(ours->OffsetY) + "; Tiled shows them elsewhere than the game");
+    return ours;
+}
 
 class GidResolver {
   public:
@@ -164,18 +231,17 @@ class GidResolver {
             if (i > 0 && ref.FirstGid == sets[i - 1].FirstGid)
                 throw ToolError(name + ": tilesets \"" + sets[i - 1].Name + "\" and \"" + ref.Name +
                                 "\" share firstgid " + std::to_string(ref.FirstGid));
-            const TiledTileset* ours = FindTiledTileset(ref.Name);
-            if (!ours)
-                warnings.push_back(name + ": tileset \"" + ref.Name +
-                                   "\" is not one of ours; its tiles cannot be used");
+            std::string why;
+            const TiledTileset* ours = Recognise(ref, name, why, warnings);
             std::uint64_t end = i + 1 < sets.size() ? sets[i + 1].FirstGid : std::uint64_t(UINT32_MAX) + 1;
             if (ref.TileCount > 0)
                 end = std::min<std::uint64_t>(end, std::uint64_t(ref.FirstGid) + std::uint64_t(ref.TileCount));
-            known_.push_back({ref.FirstGid, std::uint32_t(std::min<std::uint64_t>(end, UINT32_MAX)), ours, ref.Name});
+            known_.push_back({ref.FirstGid, std::uint32_t(std::min<std::uint64_t>(end, UINT32_MAX)), ours,
+                              "tileset " + Quoted(ref.Name), Named(ref), why});
         }
     }
 
-    // The tileset a gid comes from and the tile's number in it; null for no known tileset.
+    // The tileset whose range holds a gid, and the tile's number in it; null for none.
     const KnownTileset* Find(std::uint32_t gid, std::uint32_t& local) const
     {
         auto it = std::upper_bound(known_.begin(), known_.end(), gid,
@@ -183,7 +249,7 @@ class GidResolver {
         if (it == known_.begin())
             return nullptr;
         --it;
-        if (gid >= it->End || !it->Ours)
+        if (gid >= it->End)
             return nullptr;
         local = gid - it->FirstGid;
         return &*it;
@@ -195,6 +261,51 @@ class GidResolver {
 
 // Tiled keeps flips and turns in the top bits of a gid; a map cell has no room for them.
 constexpr std::uint32_t kGidFlipBits = 0xF0000000u;
+
+// Where a person finds a cell in Tiled: the layer and Tiled's own x,y.
+std::string CellIn(const std::string& name, const std::string& layer, std::size_t i, std::int64_t width)
+{
+    return name + ": layer " + Quoted(layer) + ", cell " + std::to_string(std::int64_t(i) % width) + "," +
+           std::to_string(std::int64_t(i) / width);
+}
+
+// The game draws tiles only as they are; a flipped one would silently come out unflipped.
+void RefuseFlips(const std::array<const TiledTileLayer*, 4>& layers, const std::string& name, std::int64_t width)
+{
+    std::size_t count = 0;
+    std::string first;
+    for (const TiledTileLayer* layer : layers)
+        for (std::size_t i = 0; i < layer->Gids.size(); ++i)
+            if (layer->Gids[i] & kGidFlipBits) {
+                if (count++ == 0)
+                    first = CellIn(name, layer->Name, i, width);
+            }
+    if (count > 0)
+        throw ToolError(first + ": a tile flipped or turned in Tiled (" + std::to_string(count) +
+                        (count == 1 ? " cell" : " cells") + " in all); the game draws tiles only as they are");
+}
+
+// Tiled shows a layer where its offsets put it; the game's places are those map export gives.
+void WarnOfOffsets(const std::array<const TiledTileLayer*, 4>& layers, const std::string& name,
+                   std::vector<std::string>& warnings)
+{
+    for (int l = 0; l < 4; ++l) {
+        const TiledTileLayer& layer = *layers[std::size_t(l)];
+        const double wantedY = l == 1 ? OverlayLayerOffsetY() : 0;
+        const double dx = layer.OffsetX, dy = layer.OffsetY - wantedY;
+        if (dx == 0 && dy == 0)
+            continue;
+        std::string off;
+        if (dx != 0)
+            off = Number(std::abs(dx)) + " pixels " + (dx > 0 ? "right of" : "left of");
+        if (dy != 0)
+            off += (off.empty() ? "" : " and ") + Number(std::abs(dy)) + " pixels " + (dy > 0 ? "below" : "above");
+        warnings.push_back(name + ": layer " + Quoted(layer.Name) +
+                           (layer.Group.empty() ? "" : " in group " + Quoted(layer.Group)) + " stands at offset " +
+                           Number(layer.OffsetX) + "," + Number(layer.OffsetY) + " where map export puts it at 0," +
+                           Number(wantedY) + "; Tiled shows it " + off + " where the game draws it");
+    }
+}
 
 std::vector<std::uint8_t> PropertyBytes(const TiledDocument& doc, const char* property, const std::string& name)
 {
@@ -243,9 +354,9 @@ std::string ExportTmx(const MapData& map, LayerFormat format)
             const TMapCell& cell = map.At(column, row);
             const TiledCell at = ToTiled(map.Width, column, row);
             const std::size_t i = std::size_t(at.Y) * std::size_t(tiledWidth) + std::size_t(at.X);
-            if (InCatalogue(cell.Ground))
+            if (ShownAsGround(cell.Ground))
                 layers[Ground][i] = GidOfTile(cell.Ground);
-            if (cell.Overlay > 0 && InCatalogue(cell.Overlay))
+            if (cell.Overlay > 0 && ShownAsOverlay(cell.Overlay))
                 layers[Overlay][i] = GidOfTile(cell.Overlay);
             if (cell.Level > 0 && cell.Level <= kMaxLevel)
                 layers[Level][i] = levels.FirstGid + cell.Level;
@@ -294,8 +405,11 @@ std::string ExportTmx(const MapData& map, LayerFormat format)
         layer.append_attribute("name") = MapLayerNames()[std::size_t(i)].c_str();
         layer.append_attribute("width") = tiledWidth;
         layer.append_attribute("height") = tiledHeight;
-        // Levels and flags are for painting; hidden, the map looks like the game.
-        if (i == Level || i == Flags) {
+        // The hills show as tinted numbers over the ground; the flags are for painting, and
+        // hidden the map looks like the game. The import reads both whether shown or not.
+        if (i == Level)
+            layer.append_attribute("opacity") = 0.5;
+        if (i == Flags) {
             layer.append_attribute("visible") = 0;
             layer.append_attribute("opacity") = 0.7;
         }
@@ -365,7 +479,9 @@ MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vect
         std::memcpy(residue.data(), bytes.data(), bytes.size());
     }
 
+    WarnOfOffsets(layers, name, warnings);
     const GidResolver resolver(doc, name, warnings);
+    RefuseFlips(layers, name, doc.Width);
     const std::array<TilesetKind, 4> kinds{TilesetKind::Catalogue, TilesetKind::Catalogue, TilesetKind::Levels,
                                            TilesetKind::Flags};
     map.Cells.resize(count);
@@ -376,23 +492,35 @@ MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vect
         const TMapCell& rest = residue[i];
         std::array<std::optional<int>, 4> tiles;
         for (int l = 0; l < 4; ++l) {
-            const std::uint32_t gid = layers[std::size_t(l)]->Gids[i] & ~kGidFlipBits;
+            const std::uint32_t gid = layers[std::size_t(l)]->Gids[i];
             if (gid == 0)
                 continue;
-            const auto where = [&] {
-                return name + ": layer \"" + MapLayerNames()[std::size_t(l)] + "\", cell " + std::to_string(x) + "," +
-                       std::to_string(y);
-            };
+            const auto where = [&] { return CellIn(name, MapLayerNames()[std::size_t(l)], i, doc.Width); };
             std::uint32_t local = 0;
             const KnownTileset* set = resolver.Find(gid, local);
             if (!set)
-                throw ToolError(where() + ": gid " + std::to_string(gid) + " is from no known tileset");
+                throw ToolError(where() + ": gid " + std::to_string(gid) +
+                                " is from no known tileset: no tileset of the map holds it");
+            if (!set->Ours)
+                throw ToolError(where() + ": gid " + std::to_string(gid) + " is from no known tileset: " + set->Label +
+                                " is " + set->Why);
             if (set->Ours->Kind != kinds[std::size_t(l)])
-                throw ToolError(where() + ": a tile of tileset \"" + set->Name + "\" does not belong in this layer");
+                throw ToolError(where() + ": a tile of " + set->Name + " does not belong in this layer");
             if (local >= std::uint32_t(set->Ours->TileCount))
-                throw ToolError(where() + ": tile " + std::to_string(local) + " of tileset \"" + set->Name +
-                                "\" is outside the catalogue");
-            tiles[std::size_t(l)] = set->Ours->FirstTile + int(local);
+                throw ToolError(where() + ": tile " + std::to_string(local) + " of " + set->Name +
+                                " is outside the catalogue");
+            const int tile = set->Ours->FirstTile + int(local);
+            if (l == Ground || l == Overlay) {
+                const TileLayer layer = l == Ground ? TileLayer::Ground : TileLayer::Overlay;
+                const TileLayer other = l == Ground ? TileLayer::Overlay : TileLayer::Ground;
+                const std::string otherName = MapLayerNames()[std::size_t(l == Ground ? Overlay : Ground)];
+                if (!DrawnWhereTiledDrawsIt(layer, tile))
+                    throw ToolError(where() + ": tile " + std::to_string(tile) + " (tile " + std::to_string(local) +
+                                    " of " + set->Name + ") belongs on " +
+                                    (DrawnWhereTiledDrawsIt(other, tile) ? Quoted(otherName) : "no layer") + ": " +
+                                    MisplacedBecause(layer, tile));
+            }
+            tiles[std::size_t(l)] = tile;
         }
         TMapCell& cell = map.At(column, row);
         cell = rest;
@@ -423,8 +551,8 @@ void ExportMap(const std::filesystem::path& input, const std::filesystem::path& 
 void ImportMap(const std::filesystem::path& input, const std::filesystem::path& output,
                std::vector<std::string>& warnings)
 {
-    const TiledDocument doc = ReadTiledMap(input, MapLayerNames());
-    warnings = doc.Warnings;
+    warnings.clear();
+    const TiledDocument doc = ReadTiledMap(input, MapLayerNames(), warnings);
     const MapData map = ImportTiled(doc, input.string(), warnings);
     MakeFolderFor(output.string());
     try {

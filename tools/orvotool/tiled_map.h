@@ -22,12 +22,16 @@ bool ParseLayerFormat(const std::string& name, LayerFormat& format);
 
 // The TMX text for `map`, referring to the tilesets by their file names in the same folder.
 std::string ExportTmx(const MapData& map, LayerFormat format = LayerFormat::Csv);
-// The map a Tiled document describes; `name` goes into errors, tilesets that are not ours
-// into `warnings`.
+// The map a Tiled document describes; `name` goes into errors. Tilesets are ours by their
+// picture's file name or by their name. Refused, in one line each: a flipped or turned tile
+// (the first and the count), a tile on a layer where the game draws it elsewhere than Tiled
+// (an oak on the ground), a tile of a tileset that is none of ours. Warned of in `warnings`,
+// which keeps what it holds: layers whose offsets make Tiled show them elsewhere than the
+// game, tilesets not ours or taken by their picture.
 MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vector<std::string>& warnings);
 
 // The commands: export writes the tilesets next to the TMX; import writes the map file whole
-// or not at all. Warnings go to `warnings`.
+// or not at all. Warnings go to `warnings`, also when the import is refused after them.
 void ExportMap(const std::filesystem::path& input, const std::filesystem::path& output,
                LayerFormat format = LayerFormat::Csv);
 void ImportMap(const std::filesystem::path& input, const std::filesystem::path& output,

@@ -50,6 +50,44 @@ std::size_t CellCount(const TiledDocument& doc)
     return std::size_t(doc.Width) * std::size_t(doc.Height);
 }
 
+// What the layer readers share: the map's name, the layers wanted and where warnings go.
+struct LayerSearch {
+    const std::string& Name;
+    const std::vector<std::string>& Layers;
+    std::vector<std::string>& Warnings;
+};
+
+// Groups inside groups deeper than this are no map a person made.
+constexpr int kMaxGroupDepth = 32;
+
+// Where a layer lies: the groups around it and their offsets, added up.
+struct Placement {
+    std::string Group;
+    double OffsetX = 0;
+    double OffsetY = 0;
+    int Depth = 0;
+
+    Placement Inside(double x, double y) const { return {Group, OffsetX + x, OffsetY + y, Depth}; }
+    Placement Within(const std::string& name, const std::string& mapName) const
+    {
+        if (Depth == kMaxGroupDepth)
+            throw ToolError(mapName + ": group layers nested more than " + std::to_string(kMaxGroupDepth) + " deep");
+        return {Group.empty() ? name : Group + "/" + name, OffsetX, OffsetY, Depth + 1};
+    }
+    std::string In() const { return Group.empty() ? "" : " in group " + Quoted(Group); }
+    // Gives the layer its place; one taken from inside a group is named in a warning, as a
+    // person who grouped the layers may not know the import looks only at their names.
+    void PlaceLayer(TiledTileLayer& layer, const LayerSearch& search) const
+    {
+        layer.Group = Group;
+        layer.OffsetX = OffsetX;
+        layer.OffsetY = OffsetY;
+        if (!Group.empty())
+            search.Warnings.push_back(search.Name + ": layer " + Quoted(layer.Name) + " taken from inside group " +
+                                      Quoted(Group) + " by its name");
+    }
+};
+
 // ---- TMX ------------------------------------------------------------------------------------
 
 pugi::xml_document ParseXml(const std::string& text, const std::string& name)
@@ -80,11 +118,22 @@ std::int64_t IntAttribute(const pugi::xml_node& node, const char* attribute, con
     return value;
 }
 
+std::int64_t OptionalInt(const pugi::xml_node& node, const char* attribute, const std::string& where)
+{
+    return node.attribute(attribute) ? IntAttribute(node, attribute, where) : 0;
+}
+
 TiledTilesetRef TilesetFromXml(const pugi::xml_node& node, const std::string& where)
 {
     TiledTilesetRef ref;
     ref.Name = node.attribute("name").value();
-    ref.TileCount = node.attribute("tilecount") ? IntAttribute(node, "tilecount", where) : 0;
+    ref.TileCount = OptionalInt(node, "tilecount", where);
+    ref.TileWidth = OptionalInt(node, "tilewidth", where);
+    ref.TileHeight = OptionalInt(node, "tileheight", where);
+    ref.Columns = OptionalInt(node, "columns", where);
+    ref.Image = node.child("image").attribute("source").value();
+    ref.OffsetX = node.child("tileoffset").attribute("x").as_double();
+    ref.OffsetY = node.child("tileoffset").attribute("y").as_double();
     return ref;
 }
 
@@ -137,8 +186,36 @@ std::vector<std::uint32_t> XmlLayerData(const pugi::xml_node& data, std::size_t 
     return gids;
 }
 
+// The tile layers of `parent` (the map or a group layer) and of the groups in it.
+void XmlLayers(const pugi::xml_node& parent, const LayerSearch& search, TiledDocument& doc, const Placement& place)
+{
+    for (const pugi::xml_node& child : parent.children()) {
+        const std::string kind = child.name();
+        const std::string layerName = child.attribute("name").value();
+        const Placement here =
+            place.Inside(child.attribute("offsetx").as_double(), child.attribute("offsety").as_double());
+        if (kind == "group") {
+            XmlLayers(child, search, doc, here.Within(layerName, search.Name));
+        } else if (kind == "layer" && IsWanted(search.Layers, layerName)) {
+            const std::string where = search.Name + ": layer " + Quoted(layerName);
+            TiledTileLayer layer;
+            layer.Name = layerName;
+            layer.Width = IntAttribute(child, "width", where);
+            layer.Height = IntAttribute(child, "height", where);
+            here.PlaceLayer(layer, search);
+            CheckLayerSize(doc, layer, where);
+            if (!child.child("data"))
+                throw ToolError(where + ": has no data");
+            layer.Gids = XmlLayerData(child.child("data"), CellCount(doc), where);
+            doc.Layers.push_back(std::move(layer));
+        } else if (kind == "layer" || kind == "objectgroup" || kind == "imagelayer") {
+            search.Warnings.push_back(search.Name + ": " + kind + " " + Quoted(layerName) + place.In() + " ignored");
+        }
+    }
+}
+
 TiledDocument ParseTmx(const std::string& text, const std::string& name, const TilesetSource& tilesets,
-                       const std::vector<std::string>& layers)
+                       const std::vector<std::string>& layers, std::vector<std::string>& warnings)
 {
     pugi::xml_document xml = ParseXml(text, name);
     const pugi::xml_node map = xml.child("map");
@@ -157,33 +234,17 @@ TiledDocument ParseTmx(const std::string& text, const std::string& name, const T
         const pugi::xml_attribute value = property.attribute("value");
         doc.Properties[property.attribute("name").value()] = value ? value.value() : property.child_value();
     }
-    for (const pugi::xml_node& child : map.children()) {
-        const std::string kind = child.name();
-        const std::string layerName = child.attribute("name").value();
-        if (kind == "tileset") {
-            const std::int64_t first = IntAttribute(child, "firstgid", name);
-            if (first <= 0 || first > UINT32_MAX)
-                throw ToolError(name + ": tileset firstgid " + std::to_string(first) + " is out of range");
-            TiledTilesetRef ref = child.attribute("source")
-                                      ? ExternalTileset(child.attribute("source").value(), name, tilesets)
-                                      : TilesetFromXml(child, name);
-            ref.FirstGid = std::uint32_t(first);
-            doc.Tilesets.push_back(ref);
-        } else if (kind == "layer" && IsWanted(layers, layerName)) {
-            const std::string where = name + ": layer " + Quoted(layerName);
-            TiledTileLayer layer;
-            layer.Name = layerName;
-            layer.Width = IntAttribute(child, "width", where);
-            layer.Height = IntAttribute(child, "height", where);
-            CheckLayerSize(doc, layer, where);
-            if (!child.child("data"))
-                throw ToolError(where + ": has no data");
-            layer.Gids = XmlLayerData(child.child("data"), CellCount(doc), where);
-            doc.Layers.push_back(std::move(layer));
-        } else if (kind == "layer" || kind == "objectgroup" || kind == "imagelayer" || kind == "group") {
-            doc.Warnings.push_back(name + ": " + kind + " " + Quoted(layerName) + " ignored");
-        }
+    for (const pugi::xml_node& child : map.children("tileset")) {
+        const std::int64_t first = IntAttribute(child, "firstgid", name);
+        if (first <= 0 || first > UINT32_MAX)
+            throw ToolError(name + ": tileset firstgid " + std::to_string(first) + " is out of range");
+        TiledTilesetRef ref = child.attribute("source")
+                                  ? ExternalTileset(child.attribute("source").value(), name, tilesets)
+                                  : TilesetFromXml(child, name);
+        ref.FirstGid = std::uint32_t(first);
+        doc.Tilesets.push_back(ref);
     }
+    XmlLayers(map, {name, layers, warnings}, doc, {});
     return doc;
 }
 
@@ -197,10 +258,22 @@ std::int64_t IntField(const json& object, const char* field, const std::string& 
     return it->get<std::int64_t>();
 }
 
+std::int64_t OptionalIntField(const json& object, const char* field, const std::string& where)
+{
+    return object.contains(field) ? IntField(object, field, where) : 0;
+}
+
 std::string StringField(const json& object, const char* field)
 {
     const auto it = object.find(field);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A number Tiled may write with a fraction (offsets); 0 when it is missing.
+double NumberField(const json& object, const char* field)
+{
+    const auto it = object.find(field);
+    return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
 TiledTilesetRef TilesetFromJson(const json& set, const std::string& where)
@@ -209,7 +282,15 @@ TiledTilesetRef TilesetFromJson(const json& set, const std::string& where)
         throw ToolError(where + ": a tileset is not an object");
     TiledTilesetRef ref;
     ref.Name = StringField(set, "name");
-    ref.TileCount = set.contains("tilecount") ? IntField(set, "tilecount", where) : 0;
+    ref.TileCount = OptionalIntField(set, "tilecount", where);
+    ref.TileWidth = OptionalIntField(set, "tilewidth", where);
+    ref.TileHeight = OptionalIntField(set, "tileheight", where);
+    ref.Columns = OptionalIntField(set, "columns", where);
+    ref.Image = StringField(set, "image");
+    if (const auto offset = set.find("tileoffset"); offset != set.end() && offset->is_object()) {
+        ref.OffsetX = NumberField(*offset, "x");
+        ref.OffsetY = NumberField(*offset, "y");
+    }
     return ref;
 }
 
@@ -242,8 +323,40 @@ std::vector<std::uint32_t> JsonLayerData(const json& layer, std::size_t count, c
     return gids;
 }
 
+void JsonLayers(const json& parent, const LayerSearch& search, TiledDocument& doc, const Placement& place)
+{
+    const auto layers = parent.find("layers");
+    if (layers == parent.end() || !layers->is_array())
+        throw ToolError(search.Name + ": " + (place.Group.empty() ? "has" : "group " + Quoted(place.Group) + " has") +
+                        " no list of layers");
+    for (const json& layer : *layers) {
+        if (!layer.is_object())
+            throw ToolError(search.Name + ": a layer is not an object");
+        const std::string type = StringField(layer, "type");
+        const std::string layerName = StringField(layer, "name");
+        const Placement here = place.Inside(NumberField(layer, "offsetx"), NumberField(layer, "offsety"));
+        if (type == "group") {
+            JsonLayers(layer, search, doc, here.Within(layerName, search.Name));
+            continue;
+        }
+        if (type != "tilelayer" || !IsWanted(search.Layers, layerName)) {
+            search.Warnings.push_back(search.Name + ": " + type + " " + Quoted(layerName) + place.In() + " ignored");
+            continue;
+        }
+        const std::string where = search.Name + ": layer " + Quoted(layerName);
+        TiledTileLayer tiles;
+        tiles.Name = layerName;
+        tiles.Width = IntField(layer, "width", where);
+        tiles.Height = IntField(layer, "height", where);
+        here.PlaceLayer(tiles, search);
+        CheckLayerSize(doc, tiles, where);
+        tiles.Gids = JsonLayerData(layer, CellCount(doc), where);
+        doc.Layers.push_back(std::move(tiles));
+    }
+}
+
 TiledDocument ParseTmj(const std::string& text, const std::string& name, const TilesetSource& tilesets,
-                       const std::vector<std::string>& wanted)
+                       const std::vector<std::string>& wanted, std::vector<std::string>& warnings)
 {
     json map;
     try {
@@ -284,27 +397,7 @@ TiledDocument ParseTmj(const std::string& text, const std::string& name, const T
             ref.FirstGid = std::uint32_t(first);
             doc.Tilesets.push_back(ref);
         }
-    const auto layers = map.find("layers");
-    if (layers == map.end() || !layers->is_array())
-        throw ToolError(name + ": has no list of layers");
-    for (const json& layer : *layers) {
-        if (!layer.is_object())
-            throw ToolError(name + ": a layer is not an object");
-        const std::string type = StringField(layer, "type");
-        const std::string layerName = StringField(layer, "name");
-        if (type != "tilelayer" || !IsWanted(wanted, layerName)) {
-            doc.Warnings.push_back(name + ": " + type + " " + Quoted(layerName) + " ignored");
-            continue;
-        }
-        const std::string where = name + ": layer " + Quoted(layerName);
-        TiledTileLayer tiles;
-        tiles.Name = layerName;
-        tiles.Width = IntField(layer, "width", where);
-        tiles.Height = IntField(layer, "height", where);
-        CheckLayerSize(doc, tiles, where);
-        tiles.Gids = JsonLayerData(layer, CellCount(doc), where);
-        doc.Layers.push_back(std::move(tiles));
-    }
+    JsonLayers(map, {name, wanted, warnings}, doc, {});
     return doc;
 }
 
@@ -323,20 +416,21 @@ std::string ReadText(const std::filesystem::path& path, const std::string& what)
 } // namespace
 
 TiledDocument ParseTiledMap(const std::string& text, const std::string& name, const TilesetSource& tilesets,
-                            const std::vector<std::string>& layers)
+                            const std::vector<std::string>& layers, std::vector<std::string>& warnings)
 {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{')
-        return ParseTmj(text, name, tilesets, layers);
-    return ParseTmx(text, name, tilesets, layers);
+        return ParseTmj(text, name, tilesets, layers, warnings);
+    return ParseTmx(text, name, tilesets, layers, warnings);
 }
 
-TiledDocument ReadTiledMap(const std::filesystem::path& path, const std::vector<std::string>& layers)
+TiledDocument ReadTiledMap(const std::filesystem::path& path, const std::vector<std::string>& layers,
+                           std::vector<std::string>& warnings)
 {
     const std::string text = ReadText(path, "the map");
     const std::filesystem::path folder = path.parent_path();
     const TilesetSource tilesets = [&](const std::string& source) { return ReadText(folder / source, "the tileset"); };
-    return ParseTiledMap(text, path.string(), tilesets, layers);
+    return ParseTiledMap(text, path.string(), tilesets, layers, warnings);
 }
 
 } // namespace orvotool

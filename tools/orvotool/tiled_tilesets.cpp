@@ -5,10 +5,12 @@
 #include "commands.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/resources.h"
+#include "tiled_rules.h"
 #include "world/Projection.h"
 
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -243,6 +245,47 @@ const TiledTileset* FindTiledTileset(const std::string& name)
     return nullptr;
 }
 
+const TiledTileset* FindTiledTilesetByPicture(const std::string& image)
+{
+    const auto lower = [](std::string text) {
+        for (char& c : text)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        return text;
+    };
+    // Tiled writes the picture's path relative to the tileset; only the file name is ours.
+    const std::string file = lower(std::filesystem::path(image).filename().string());
+    for (const TiledTileset& set : TiledTilesets())
+        if (lower(set.File + ".png") == file)
+            return &set;
+    return nullptr;
+}
+
+const TiledTileset& TilesetOfTile(int tile)
+{
+    for (const TiledTileset& set : TiledTilesets())
+        if (set.Kind == TilesetKind::Catalogue && tile >= set.FirstTile && tile < set.FirstTile + set.TileCount)
+            return set;
+    throw ToolError("tile " + std::to_string(tile) + " has no tileset");
+}
+
+const TiledTileset& TilesetOfKind(TilesetKind kind)
+{
+    for (const TiledTileset& set : TiledTilesets())
+        if (set.Kind == kind)
+            return set;
+    throw ToolError("no tileset of that kind");
+}
+
+int FlagTile(std::uint8_t painted)
+{
+    return painted == kCrossingFlag ? 0 : painted == kFenceOffFlag ? 1 : 2;
+}
+
+std::uint8_t FlagBits(int tile)
+{
+    return tile == 0 ? kCrossingFlag : tile == 1 ? kFenceOffFlag : kPaintedFlags;
+}
+
 std::array<RgbaImage, 8> BuiltInSheets()
 {
     std::array<RgbaImage, 8> sheets;
@@ -312,6 +355,22 @@ std::string TilesetXml(const TiledTileset& tileset)
     const int rows = (tileset.TileCount + tileset.Columns - 1) / tileset.Columns;
     image.append_attribute("width") = tileset.Columns * tileset.TileWidth;
     image.append_attribute("height") = rows * tileset.TileHeight;
+    // What the game does with each tile, for Tiled's tile properties: the import reads none
+    // of it back.
+    for (int local = 0; local < tileset.TileCount; ++local) {
+        const TileRules rules = RulesOfTile(tileset, local);
+        auto tile = root.append_child("tile");
+        tile.append_attribute("id") = local;
+        tile.append_attribute("type") = rules.Class.c_str();
+        auto properties = tile.append_child("properties");
+        for (const TileProperty& property : rules.Properties) {
+            auto node = properties.append_child("property");
+            node.append_attribute("name") = property.Name.c_str();
+            if (property.Type != "string")
+                node.append_attribute("type") = property.Type.c_str();
+            node.append_attribute("value") = property.Value.c_str();
+        }
+    }
     std::ostringstream out;
     doc.save(out, " ", pugi::format_default, pugi::encoding_utf8);
     return out.str();

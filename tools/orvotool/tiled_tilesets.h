@@ -3,6 +3,7 @@
 #pragma once
 
 #include "image/image.h"
+#include "map/MapCell.h"
 #include "platform/types.h"
 
 #include <array>
@@ -43,11 +44,14 @@ inline constexpr int kCellHeight = 24;
 // The overlay layer stands one storey up, as the game draws every overlay but the trees.
 int OverlayLayerOffsetY();
 
-// The Flags bits that the flags layer paints: a crossing may always be entered, a fence-off
-// never (unless it is a crossing too). Other bits travel with the map's hidden cell bytes.
-inline constexpr std::uint8_t kCrossingFlag = 8;
-inline constexpr std::uint8_t kFenceOffFlag = 16;
+// The Flags bits that the flags layer paints, the walking rule's own. Other bits travel with
+// the map's hidden cell bytes.
+inline constexpr std::uint8_t kCrossingFlag = kFlagCrossing;
+inline constexpr std::uint8_t kFenceOffFlag = kFlagFenceOff;
 inline constexpr std::uint8_t kPaintedFlags = kCrossingFlag | kFenceOffFlag;
+// The flags tiles: crossing, fence-off, both.
+int FlagTile(std::uint8_t painted);
+std::uint8_t FlagBits(int tile);
 // The level tiles show 0..kMaxLevel, the range the game gives levels.
 inline constexpr int kMaxLevel = 10;
 
@@ -55,6 +59,12 @@ inline constexpr int kMaxLevel = 10;
 const std::vector<TiledTileset>& TiledTilesets();
 // The tileset by name, or null.
 const TiledTileset* FindTiledTileset(const std::string& name);
+// The tileset by its picture's file name ("tiles-0-49.png", in any folder and letter case),
+// or null.
+const TiledTileset* FindTiledTilesetByPicture(const std::string& image);
+// The catalogue tileset holding `tile` (0..kTileCount - 1), and the levels or flags tileset.
+const TiledTileset& TilesetOfTile(int tile);
+const TiledTileset& TilesetOfKind(TilesetKind kind);
 
 // The eight tile sheets, sheet 1 first, as the game has them built in.
 std::array<orvo_image::RgbaImage, 8> BuiltInSheets();

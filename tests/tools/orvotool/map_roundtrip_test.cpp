@@ -59,7 +59,8 @@ TEST(MapRoundTripTest, ValuesTilesCannotShowStayOutOfTheLayers)
     map.At(0, 0) = {-5, -1, 0, 0, 0x18 | 0x40, 200, 3};
     map.At(1, 0) = {400, 388, 77, 9, 0, 10, 0};
     const std::string tmx = ExportTmx(map);
-    TiledDocument doc = ParseTiledMap(tmx, "t", maptest::OurTilesets(), MapLayerNames());
+    std::vector<std::string> warnings;
+    TiledDocument doc = ParseTiledMap(tmx, "t", maptest::OurTilesets(), MapLayerNames(), warnings);
     ASSERT_EQ(doc.Layers.size(), 4u);
     // Tiled's (x, y) = (row, width - 1 - column): column 0 is the second cell, column 1 the first.
     EXPECT_EQ(doc.Layers[0].Gids, (std::vector<std::uint32_t>{0, 0}));
@@ -125,7 +126,8 @@ TEST(MapRoundTripTest, PaintedFlagsAndLevelsAreTheMapsOwn)
     }
 }
 
-// Tiled's other ways to say the same: JSON, tile elements, embedded tilesets, flip bits.
+// Tiled's other ways to say the same: JSON, tile elements, embedded tilesets. (Flip bits
+// are refused: see map_rules_test.cpp.)
 TEST(MapRoundTripTest, OtherFormsOfTheSameMapGiveTheSameBytes)
 {
     MapData map = maptest::EmptyMap(1, 2);
@@ -142,14 +144,14 @@ TEST(MapRoundTripTest, OtherFormsOfTheSameMapGiveTheSameBytes)
     const std::string xmlTiles =
         head + tilesets + "<objectgroup name=\"notes\"/><layer name=\"ground\" width=\"2\" height=\"1\"><data>" +
         "<tile gid=\"" + std::to_string(g21) + "\"/><tile gid=\"" + std::to_string(g1) + "\"/></data></layer>" +
-        "<layer name=\"overlay\" width=\"2\" height=\"1\"><data encoding=\"csv\">0," +
-        std::to_string(g153 | 0x80000000u) + "</data></layer>" +
+        "<layer name=\"overlay\" width=\"2\" height=\"1\" offsety=\"-96\"><data encoding=\"csv\">0," +
+        std::to_string(g153) + "</data></layer>" +
         "<layer name=\"level\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer>" +
         "<layer name=\"flags\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer>" +
         "<layer name=\"sketch\" width=\"2\" height=\"1\"><data encoding=\"csv\">0,0</data></layer></map>";
     std::vector<std::string> warnings;
     EXPECT_EQ(EncodeMapFile(Import(xmlTiles, &warnings)), expected);
-    EXPECT_EQ(warnings.size(), 2u); // the object layer and the extra tile layer
+    EXPECT_EQ(warnings.size(), 2u) << ::testing::PrintToString(warnings); // the object layer and the extra tile layer
 
     const std::string json =
         R"({"orientation":"isometric","width":2,"height":1,"tilewidth":64,"tileheight":24,"infinite":false,

@@ -30,9 +30,9 @@ inline orvotool::MapData Import(const std::string& text, std::vector<std::string
 {
     std::vector<std::string> ignored;
     std::vector<std::string>& out = warnings ? *warnings : ignored;
+    out.clear();
     const orvotool::TiledDocument doc =
-        orvotool::ParseTiledMap(text, "test.tmx", OurTilesets(), orvotool::MapLayerNames());
-    out = doc.Warnings;
+        orvotool::ParseTiledMap(text, "test.tmx", OurTilesets(), orvotool::MapLayerNames(), out);
     return orvotool::ImportTiled(doc, "test.tmx", out);
 }
 
