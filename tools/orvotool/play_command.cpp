@@ -57,7 +57,8 @@ void MapImportWatch::WatchFilesOfTheMap()
             files.insert((folder / source).string());
             return ReadWhole(folder / source);
         };
-        Reported([&] { ParseTiledMap(ReadWhole(tiledMap_), tiledMap_.string(), tilesets, MapLayerNames()); });
+        std::vector<std::string> ignored;
+        Reported([&] { ParseTiledMap(ReadWhole(tiledMap_), tiledMap_.string(), tilesets, MapLayerNames(), ignored); });
         watched_.assign(files.begin(), files.end());
     } catch (const std::exception&) {
         for (const std::string& file : files)
