@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "map_data.h"
 #include "tiled_data.h"
+#include "tiled_objects.h"
 
 #include "map/OvMap.h"
 
@@ -160,6 +161,8 @@ TiledDocument ParseTmx(const std::string& text, const std::string& name, const T
     for (const pugi::xml_node& child : map.children()) {
         const std::string kind = child.name();
         const std::string layerName = child.attribute("name").value();
+        if (kind == "objectgroup" || kind == "group")
+            ReadTmxObjects(child, name, doc);
         if (kind == "tileset") {
             const std::int64_t first = IntAttribute(child, "firstgid", name);
             if (first <= 0 || first > UINT32_MAX)
@@ -180,7 +183,7 @@ TiledDocument ParseTmx(const std::string& text, const std::string& name, const T
                 throw ToolError(where + ": has no data");
             layer.Gids = XmlLayerData(child.child("data"), CellCount(doc), where);
             doc.Layers.push_back(std::move(layer));
-        } else if (kind == "layer" || kind == "objectgroup" || kind == "imagelayer" || kind == "group") {
+        } else if (kind == "layer" || kind == "imagelayer" || kind == "group") {
             doc.Warnings.push_back(name + ": " + kind + " " + Quoted(layerName) + " ignored");
         }
     }
@@ -292,6 +295,10 @@ TiledDocument ParseTmj(const std::string& text, const std::string& name, const T
             throw ToolError(name + ": a layer is not an object");
         const std::string type = StringField(layer, "type");
         const std::string layerName = StringField(layer, "name");
+        if (type == "objectgroup" || type == "group")
+            ReadTmjObjects(layer, name, doc);
+        if (type == "objectgroup")
+            continue;
         if (type != "tilelayer" || !IsWanted(wanted, layerName)) {
             doc.Warnings.push_back(name + ": " + type + " " + Quoted(layerName) + " ignored");
             continue;
