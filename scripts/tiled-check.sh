@@ -4,8 +4,9 @@
 # its files must import to the very same map file. Tiled also saves every exported tileset
 # again, as TSX and as JSON: each tile's class and properties (what the game does with it)
 # must come through that save unchanged, and the map must import to the same bytes from
-# Tiled's tilesets. Then tmxrasterizer draws the town as Tiled shows it, into
-# <build>/tiled/town.png, to look at beside the game's screenshot.
+# Tiled's tilesets. A start object goes through Tiled's save the same way. Then tmxrasterizer
+# draws the town as Tiled shows it, into <build>/tiled/town.png, to look at beside the game's
+# screenshot.
 set -euo pipefail
 build=${1:-build}
 tool=$build/tools/orvotool/orvotool
@@ -19,6 +20,7 @@ fail() { echo "tiled-check: $*"; exit 1; }
 quiet() { "$@" >"$work/log" 2>&1 || { cat "$work/log"; fail "$* failed"; }; }
 
 checked=0
+started=0
 for data in csv base64 zlib gzip zstd; do
   quiet "$tool" map export --data "$data" "$town" "$work/town-$data.tmx"
   for embed in "" --embed-tilesets; do
@@ -81,7 +83,27 @@ for saved in tsx tsj; do
   cmp -s "$work/back.HMp" "$town" || fail "the town with Tiled's $saved tilesets imports to another map"
 done
 
+# The start: a point object put in by hand on the town's middle of cell (24, 24), imported,
+# exported and saved by Tiled, must come back to the same map file, which differs from the
+# town in its start record alone (bytes 336..347).
+quiet "$tool" map export "$town" "$work/town.tmx"
+sed 's|</map>| <objectgroup id="9" name="marks"><object id="1" name="start" x="588" y="2292"><point/></object></objectgroup>\n</map>|' \
+  "$work/town.tmx" >"$work/started.tmx"
+quiet "$tool" map import "$work/started.tmx" "$work/started.HMp"
+cmp -l "$work/started.HMp" "$town" >"$work/changed" || true
+[ -s "$work/changed" ] || fail "the start object left no start record"
+# cmp counts from 1: the record is bytes 336..347 of the file.
+[ -z "$(awk '$1 < 337 || $1 > 348' "$work/changed")" ] || fail "the start object changed more than the start record"
+quiet "$tool" map export "$work/started.HMp" "$work/started-export.tmx"
+for format in json tmx; do
+  ext=$([ "$format" = json ] && echo tmj || echo tmx)
+  quiet tiled --export-map "$format" "$work/started-export.tmx" "$work/started-tiled.$ext"
+  quiet "$tool" map import "$work/started-tiled.$ext" "$work/back.HMp"
+  cmp -s "$work/back.HMp" "$work/started.HMp" || fail "the start saved by Tiled as $format imports to another map"
+  started=$((started + 1))
+done
+
 quiet "$tool" map export "$town" "$out/town.tmx"
 quiet tmxrasterizer --scale 0.25 "$out/town.tmx" "$out/town.png"
 [ -s "$out/town.png" ] || fail "tmxrasterizer drew nothing"
-echo "tiled-check: $checked maps written by Tiled import to the town byte for byte; $properties tile properties come through Tiled's TSX and JSON saves of the tilesets, and the town imports the same from them; Tiled's view in $out/town.png"
+echo "tiled-check: $checked maps written by Tiled import to the town byte for byte, $started with a start object to the town with its start; $properties tile properties come through Tiled's TSX and JSON saves of the tilesets, and the town imports the same from them; Tiled's view in $out/town.png"

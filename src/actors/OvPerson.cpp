@@ -9,6 +9,7 @@
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
 #include "world/OvMain.h"
+#include "world/StartPoint.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -232,28 +233,7 @@ bool TPerson::CanStandAt(float x, float y) const
 {
     if (!MainSystem || !MainSystem->Map)
         return false;
-    const TTileData* shadow = ShadowImage();
-    const std::int32_t fw = MaxXOf(shadow);
-    const std::int32_t fh = MaxYOf(shadow);
-    // The footprint's middle, half a footprint below the foot line, is where the climb is
-    // measured from; the four corners of the footprint must each be enterable from it.
-    const float probes[5][2] = {
-        {x + float(fw / 2), y + float(fh / 2)},
-        {x + float(fw / 4), y},
-        {x + float(fw - fw / 4), y},
-        {x + float(fw / 4), y - float(fh)},
-        {x + float(fw - fw / 4), y - float(fh)},
-    };
-    std::int32_t columns[5];
-    std::int32_t rows[5];
-    for (int i = 0; i < 5; ++i)
-        MainSystem->CellAt(Nearest(probes[i][0]), Nearest(probes[i][1]), columns[i], rows[i]);
-    const TMap& map = *MainSystem->Map;
-    for (int i = 1; i < 5; ++i) {
-        if (!map.CanStep(columns[0], rows[0], columns[i], rows[i]))
-            return false;
-    }
-    return true;
+    return start_point::CanStandAt(*MainSystem->Map, x, y, start_point::FootprintOf(ShadowImage()));
 }
 
 bool TPerson::MoveBy(float dx, float dy)

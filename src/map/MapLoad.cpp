@@ -106,6 +106,7 @@ void TMap::LoadFromFile(TBinaryFile& file, const std::string& name)
     std::fill_n(marks.get(), cellCount, std::uint8_t(1));
 
     header_ = header;
+    start_ = ReadMapStart(header);
     width_ = width;
     height_ = height;
     cells_ = std::move(cells);
@@ -117,6 +118,7 @@ void TMap::Release()
     marks_.reset();
     cells_.reset();
     header_.fill(0);
+    start_.reset();
     width_ = 0;
     height_ = 0;
 }

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "map/MapCell.h"
+#include "map/MapStart.h"
 #include "map/TileClasses.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class TBinaryFile;
@@ -58,6 +60,9 @@ class TMap {
     std::int32_t Height() const { return height_; }
     const std::string& Name() const { return name_; }
     const std::array<std::uint8_t, kMapHeaderSize>& Header() const { return header_; }
+    // The start the header's record gives, as stored: whether the map lets anyone stand there
+    // is the world's to judge (world/StartPoint.h). None without the record's mark.
+    const std::optional<POINT>& Start() const { return start_; }
 
     // The cell record at (column, row), or null outside the map.
     const TMapCell* FindCell(std::int32_t column, std::int32_t row) const
@@ -84,6 +89,7 @@ class TMap {
     // bounds and the block always agree.
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
+    std::optional<POINT> start_;
     std::unique_ptr<TMapCell[]> cells_;
     std::unique_ptr<std::uint8_t[]> marks_;
 };

@@ -9,6 +9,8 @@
 #include "display/DisplaySettings.h"
 #include "display/GxDirectDraw.h"
 #include "effects3d/UGxDx3D.h"
+#include "platform/diagnostics.h"
+#include "world/StartPoint.h"
 
 std::int32_t ViewX = kViewStartX;
 std::int32_t ViewY = kViewStartY;
@@ -50,6 +52,8 @@ void TMainSystem::InitWorld()
             std::make_unique<TPerson>(PlayerSlot, kCharacterImageSet, kCharacterStart.x, kCharacterStart.y);
     // A missing archive leaves every image slot empty; the world runs without images.
     LoadArchive(data_files::kArchive, 1, 0, kImageSlotCount);
+    // The footprint comes with the archive's shadow, so the start is chosen only now.
+    PlaceAtStart();
     BindDrawImage();
     for (std::unique_ptr<TEffectTexture>& effect : Effects)
         effect.reset();
@@ -60,6 +64,34 @@ void TMainSystem::InitWorld()
             iceBall->Intensity = kIceBallIntensity;
         }
     }
+}
+
+namespace {
+
+std::string PointText(POINT p)
+{
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+} // namespace
+
+void TMainSystem::PlaceAtStart()
+{
+    const start_point::TStart start = start_point::ChooseStart(*Map, start_point::FootprintOf(GetImage(0, 255)));
+    const std::optional<POINT>& asked = Map->Start();
+    if (asked && start.From == start_point::TStartFrom::NearMapStart)
+        platform::ReportProblem(Map->Name() + ": the character cannot stand at the map's start " + PointText(*asked) +
+                                "; it starts at " + PointText(start.Character) + ", the nearest cell it can");
+    else if (asked && !start_point::IsOnMap(*Map, *asked))
+        platform::ReportProblem(Map->Name() + ": the map's start " + PointText(*asked) +
+                                " is off the map and is not used; the character starts at " +
+                                PointText(start.Character));
+    if (PlayerSlot >= 0 && PlayerSlot < kActorSlotCount)
+        if (TMirage* character = Actors[std::size_t(PlayerSlot)].get())
+            character->SetPosition(start.Character.x, start.Character.y);
+    const POINT view = start_point::StartView(start.Character);
+    ViewX = view.x;
+    ViewY = view.y;
 }
 
 void TMainSystem::ReleaseWorld()

@@ -64,6 +64,9 @@ class TMainSystem {
     TMainSystem& operator=(const TMainSystem&) = delete;
 
     void InitWorld();
+    // Puts the character on the map's start (world/StartPoint.h says which) and centres the
+    // view on it as the town's first view is.
+    void PlaceAtStart();
     // Frees effects, images, actors and the map, in that order.
     void ReleaseWorld();
 

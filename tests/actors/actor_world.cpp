@@ -71,9 +71,6 @@ void ActorWorldTest::SetUp()
     savedFrameCount_ = FrameCount;
     savedPlayerSlot_ = PlayerSlot;
     savedCursor_ = CursorPos;
-    // The view centred on the character's start, so that it stands on the screen.
-    ViewX = kMiddle.x;
-    ViewY = kMiddle.y;
     FrameCount = 0;
     PlayerSlot = 0;
     CursorPos = {400, 300};
@@ -81,6 +78,10 @@ void ActorWorldTest::SetUp()
     platform::testing::ReleaseAllScriptedKeys();
     RestartRandom();
     MainSystem = std::make_unique<TMainSystem>();
+    // The view centred on the character's start, so that it stands on the screen; set after
+    // the world, which centres the view on the start of the map it loads.
+    ViewX = kMiddle.x;
+    ViewY = kMiddle.y;
     UseMap(OpenMap());
     UseImages(TArchiveBytes{});
     PlaceCharacter(kMiddle);

@@ -4,7 +4,9 @@
 #include "catalogue/TileCatalogue.h"
 #include "commands.h"
 #include "image/image.h"
+#include "map/MapStart.h"
 #include "tiled_data.h"
+#include "tiled_objects.h"
 #include "tiled_rules.h"
 #include "tiled_tilesets.h"
 
@@ -86,10 +88,10 @@ bool IsZero(const TMapCell& cell)
     return std::memcmp(&cell, &kZero, sizeof(cell)) == 0;
 }
 
-std::vector<std::uint8_t> LooseHeader(const MapData& map)
+std::vector<std::uint8_t> LooseHeader(const TMapHeader& header)
 {
-    std::vector<std::uint8_t> bytes(map.Header.begin(), map.Header.begin() + kMapWidthOffset);
-    bytes.insert(bytes.end(), map.Header.begin() + kMapHeightOffset + 4, map.Header.end());
+    std::vector<std::uint8_t> bytes(header.begin(), header.begin() + kMapWidthOffset);
+    bytes.insert(bytes.end(), header.begin() + kMapHeightOffset + 4, header.end());
     return bytes;
 }
 
@@ -379,7 +381,13 @@ std::string ExportTmx(const MapData& map, LayerFormat format)
     root.append_attribute("nextlayerid") = 5;
     root.append_attribute("nextobjectid") = 1;
 
-    const std::vector<std::uint8_t> header = LooseHeader(map);
+    // A start the object layer shows is not kept twice: moved or deleted in Tiled, it must not
+    // come back from the header bytes.
+    const std::optional<POINT> start = ExportedStart(map);
+    TMapHeader loose = map.Header;
+    if (start)
+        ClearMapStart(loose);
+    const std::vector<std::uint8_t> header = LooseHeader(loose);
     const bool anyHeader = std::any_of(header.begin(), header.end(), [](std::uint8_t b) { return b != 0; });
     if (anyHeader || anyResidue || !map.Trailing.empty()) {
         auto properties = root.append_child("properties");
@@ -423,6 +431,8 @@ std::string ExportTmx(const MapData& map, LayerFormat format)
                                                                                  : "zstd";
         data.append_child(pugi::node_pcdata).set_value(LayerText(layers[std::size_t(i)], tiledWidth, format).c_str());
     }
+    if (start)
+        AppendStartLayer(root, map.Width, *start, 5);
     std::ostringstream out;
     doc.save(out, " ", pugi::format_default, pugi::encoding_utf8);
     return out.str();
@@ -529,6 +539,7 @@ MapData ImportTiled(const TiledDocument& doc, const std::string& name, std::vect
         cell.Level = tiles[Level] ? std::uint8_t(*tiles[Level]) : rest.Level;
         cell.Flags = std::uint8_t((rest.Flags & ~kPaintedFlags) | (tiles[Flags] ? FlagBits(*tiles[Flags]) : 0));
     }
+    ImportStart(doc, name, map);
     return map;
 }
 

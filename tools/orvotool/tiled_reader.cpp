@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "map_data.h"
 #include "tiled_data.h"
+#include "tiled_objects.h"
 
 #include "map/OvMap.h"
 
@@ -208,7 +209,7 @@ void XmlLayers(const pugi::xml_node& parent, const LayerSearch& search, TiledDoc
                 throw ToolError(where + ": has no data");
             layer.Gids = XmlLayerData(child.child("data"), CellCount(doc), where);
             doc.Layers.push_back(std::move(layer));
-        } else if (kind == "layer" || kind == "objectgroup" || kind == "imagelayer") {
+        } else if (kind == "layer" || kind == "imagelayer") {
             search.Warnings.push_back(search.Name + ": " + kind + " " + Quoted(layerName) + place.In() + " ignored");
         }
     }
@@ -244,6 +245,14 @@ TiledDocument ParseTmx(const std::string& text, const std::string& name, const T
         ref.FirstGid = std::uint32_t(first);
         doc.Tilesets.push_back(ref);
     }
+    // Object layers, groups' included, are read for the start object (tiled_objects.h), and
+    // what they leave out is said before a refusal of the tile layers.
+    for (const pugi::xml_node& child : map.children()) {
+        const std::string kind = child.name();
+        if (kind == "objectgroup" || kind == "group")
+            ReadTmxObjects(child, name, doc);
+    }
+    WarnOfObjectsLeftOut(doc, name, warnings);
     XmlLayers(map, {name, layers, warnings}, doc, {});
     return doc;
 }
@@ -339,6 +348,8 @@ void JsonLayers(const json& parent, const LayerSearch& search, TiledDocument& do
             JsonLayers(layer, search, doc, here.Within(layerName, search.Name));
             continue;
         }
+        if (type == "objectgroup")
+            continue;
         if (type != "tilelayer" || !IsWanted(search.Layers, layerName)) {
             search.Warnings.push_back(search.Name + ": " + type + " " + Quoted(layerName) + place.In() + " ignored");
             continue;
@@ -397,6 +408,15 @@ TiledDocument ParseTmj(const std::string& text, const std::string& name, const T
             ref.FirstGid = std::uint32_t(first);
             doc.Tilesets.push_back(ref);
         }
+    // Object layers first, for the start object, so that what they leave out is said before
+    // a refusal of the tile layers.
+    if (const auto layers = map.find("layers"); layers != map.end() && layers->is_array())
+        for (const json& layer : *layers) {
+            const std::string type = layer.is_object() ? StringField(layer, "type") : std::string();
+            if (type == "objectgroup" || type == "group")
+                ReadTmjObjects(layer, name, doc);
+        }
+    WarnOfObjectsLeftOut(doc, name, warnings);
     JsonLayers(map, {name, wanted, warnings}, doc, {});
     return doc;
 }

@@ -34,6 +34,17 @@ struct TiledTileLayer {
     std::vector<std::uint32_t> Gids; // row-major in Tiled's x and y, flip bits included
 };
 
+// An object of an object layer, with what placing it needs.
+struct TiledObject {
+    std::string Layer; // the object layer's name
+    std::string Name;
+    std::string Shape; // "point", "rectangle", "ellipse", "polygon", "polyline", "text" or "tile"
+    double X = 0.0;    // Tiled's object coordinates
+    double Y = 0.0;
+    double OffsetX = 0.0; // the layer's drawing offset, its groups' included
+    double OffsetY = 0.0;
+};
+
 struct TiledDocument {
     std::string Orientation;
     std::int64_t Width = 0;
@@ -43,6 +54,10 @@ struct TiledDocument {
     std::vector<TiledTilesetRef> Tilesets;
     std::vector<TiledTileLayer> Layers;
     std::map<std::string, std::string> Properties;
+    // Every object of every object layer, groups' included (tiled_objects.h reads them).
+    std::vector<TiledObject> Objects;
+    // The object layers' names, empty ones included, in the order read.
+    std::vector<std::string> ObjectLayers;
 };
 
 // Gives the text of an external tileset named by a map's `source` attribute.
