@@ -223,12 +223,6 @@ void TPerson::KeyboardStep()
     MoveBy(float(kx * kKeyStepX), float(ky * kKeyStepY));
 }
 
-POINT TPerson::FootprintMiddleAt(std::int32_t x, std::int32_t y) const
-{
-    const TTileData* shadow = ShadowImage();
-    return {x - MaxXOf(shadow) / 2, y - MaxYOf(shadow) / 2};
-}
-
 bool TPerson::CanStandAt(float x, float y) const
 {
     if (!MainSystem || !MainSystem->Map)

@@ -28,9 +28,6 @@ class TPerson : public TMirage {
     // Whether the map lets the character stand with its exact position at (x, y): each
     // corner of the shadow's footprint must be enterable from the footprint's middle.
     bool CanStandAt(float x, float y) const;
-    // The position at which the footprint's middle, where CanStandAt measures from, falls on
-    // world point (x, y).
-    POINT FootprintMiddleAt(std::int32_t x, std::int32_t y) const;
 
     // First image of the walk group of Facing; 0 while standing.
     std::int32_t PoseBase() const { return WalkGroupOf(Facing); }

@@ -1,6 +1,7 @@
 // Reading the map and the ice ball's texture again while the world runs, and putting the
 // character back on ground it can stand on afterwards.
 #include "world/OvMain.h"
+#include "world/StartPoint.h"
 
 #include "actors/OvPerson.h"
 #include "app/ShellGlobals.h"
@@ -121,58 +122,16 @@ bool TMainSystem::PlaceCharacter()
         return false;
     if (person->CanStandAt(person->ExactX, person->ExactY))
         return true;
-    const std::int32_t width = Map->Width();
-    const std::int32_t height = Map->Height();
-    if (width <= 0 || height <= 0)
+    // The standing place nearest the character, so that it moves as little as the map allows.
+    const std::optional<POINT> best = start_point::NearestStandable(
+        *Map, start_point::FootprintOf(GetImage(0, 255)), POINT{person->X, person->Y});
+    if (!best)
         return false;
-    std::int32_t startColumn = 0;
-    std::int32_t startRow = 0;
-    CellAt(person->X, person->Y, startColumn, startRow);
-    // Off the map (a smaller map came in) the search starts at the nearest edge.
-    startColumn = std::clamp(startColumn, 0, width - 1);
-    startRow = std::clamp(startRow, 0, height - 1);
-
-    // Rings of cells around the start, nearest first; within a ring the standing place
-    // nearest in pixels wins, so the character moves as little as the map allows.
-    const std::int32_t rings = std::max(width, height);
-    for (std::int32_t k = 0; k <= rings; ++k) {
-        bool found = false;
-        POINT best{};
-        std::int64_t bestDistance = 0;
-        auto consider = [&](std::int32_t column, std::int32_t row) {
-            if (column < 0 || row < 0 || column >= width || row >= height)
-                return;
-            const POINT place =
-                person->FootprintMiddleAt(CellX(column, row) + kDiamondMiddleX, CellY(column, row) + kDiamondMiddleY);
-            if (!person->CanStandAt(float(place.x), float(place.y)))
-                return;
-            const std::int64_t dx = std::int64_t(place.x) - person->X;
-            const std::int64_t dy = std::int64_t(place.y) - person->Y;
-            const std::int64_t distance = dx * dx + dy * dy;
-            if (!found || distance < bestDistance) {
-                found = true;
-                best = place;
-                bestDistance = distance;
-            }
-        };
-        for (std::int32_t column = startColumn - k; column <= startColumn + k; ++column) {
-            consider(column, startRow - k);
-            if (k > 0)
-                consider(column, startRow + k);
-        }
-        for (std::int32_t row = startRow - k + 1; row <= startRow + k - 1; ++row) {
-            consider(startColumn - k, row);
-            consider(startColumn + k, row);
-        }
-        if (!found)
-            continue;
-        // The view goes along, so the character stays where the player was looking.
-        ViewX = std::int32_t(std::uint32_t(ViewX) + std::uint32_t(best.x - person->X));
-        ViewY = std::int32_t(std::uint32_t(ViewY) + std::uint32_t(best.y - person->Y));
-        person->SetPosition(best.x, best.y);
-        person->Target = best;
-        person->Walking = false;
-        return true;
-    }
-    return false;
+    // The view goes along, so the character stays where the player was looking.
+    ViewX = std::int32_t(std::uint32_t(ViewX) + std::uint32_t(best->x - person->X));
+    ViewY = std::int32_t(std::uint32_t(ViewY) + std::uint32_t(best->y - person->Y));
+    person->SetPosition(best->x, best->y);
+    person->Target = *best;
+    person->Walking = false;
+    return true;
 }
