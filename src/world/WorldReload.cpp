@@ -20,10 +20,6 @@
 
 namespace {
 
-// From a cell's reference point to the middle of its level-0 ground diamond.
-constexpr std::int32_t kDiamondMiddleX = -32;
-constexpr std::int32_t kDiamondMiddleY = -36;
-
 bool Kept(const std::string& problem, const char* what)
 {
     platform::ReportProblem(problem + "; the game keeps the " + what + " it had");
@@ -123,8 +119,8 @@ bool TMainSystem::PlaceCharacter()
     if (person->CanStandAt(person->ExactX, person->ExactY))
         return true;
     // The standing place nearest the character, so that it moves as little as the map allows.
-    const std::optional<POINT> best = start_point::NearestStandable(
-        *Map, start_point::FootprintOf(GetImage(0, 255)), POINT{person->X, person->Y});
+    const std::optional<POINT> best =
+        start_point::NearestStandable(*Map, start_point::FootprintOf(GetImage(0, 255)), POINT{person->X, person->Y});
     if (!best)
         return false;
     // The view goes along, so the character stays where the player was looking.

@@ -15,15 +15,7 @@
 namespace {
 
 using namespace orvotool;
-
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "the fixture lacks: " << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
+using maptest::Replace;
 
 // A small map whose export every case below damages in one place.
 MapData Fixture()

@@ -20,15 +20,7 @@
 namespace {
 
 using namespace orvotool;
-
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
-    const std::size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << "the fixture lacks: " << from;
-    if (at != std::string::npos)
-        text.replace(at, from.size(), to);
-    return text;
-}
+using maptest::Replace;
 
 std::string Gid(const char* tileset, int local)
 {

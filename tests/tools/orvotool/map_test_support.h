@@ -8,6 +8,8 @@
 #include "tiled_map.h"
 #include "tiled_tilesets.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -16,6 +18,16 @@
 namespace maptest {
 
 // The .tsx files map export writes, found by their file names.
+// `text` with its first `from` replaced by `to`; a fixture without `from` fails the test.
+inline std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "the fixture lacks: " << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 inline orvotool::TilesetSource OurTilesets()
 {
     return [](const std::string& source) {
