@@ -31,7 +31,7 @@ for data in csv base64 zlib gzip zstd; do
   done
 done
 
-quiet "$tool" map export "$town" "$out/town.tmx"
+quiet "$tool" map export --force "$town" "$out/town.tmx"
 quiet tmxrasterizer --scale 0.25 "$out/town.tmx" "$out/town.png"
 [ -s "$out/town.png" ] || fail "tmxrasterizer drew nothing"
 echo "tiled-check: $checked maps written by Tiled import to the town byte for byte; Tiled's view in $out/town.png"

@@ -57,8 +57,13 @@ void Import(const ImportArgs& args)
     options.replaced = args.out;
     const std::vector<OutputFile> files = SheetBmpFiles(args.in, &report, options);
     FolderWriter writer(args.out, args.force);
-    for (const OutputFile& file : files)
-        writer.Add(file);
+    for (const OutputFile& file : files) {
+        std::vector<std::uint64_t> madeFrom;
+        for (const SheetImport& sheet : report)
+            if (file.name == sheet.name + ".BMP")
+                madeFrom = sheet.madeFrom;
+        writer.Add(file, std::move(madeFrom));
+    }
     const std::vector<KeptFile> kept = writer.Commit();
     for (const SheetImport& sheet : report) {
         for (const std::string& line : sheet.lines)

@@ -103,14 +103,25 @@ std::vector<std::uint8_t> BitmapFromPng(const SheetSource& source, const SheetSl
 }
 
 // The sheet that is there before the tileset pictures go in: the bitmap being replaced, or
-// the one built into the program.
-SheetPicture ReplacedSheet(const SheetSlot& slot, const std::optional<std::filesystem::path>& folder)
+// the one built into the program; and what an earlier import made the bitmap's tiles from.
+struct ReplacedSheet {
+    SheetPicture picture;
+    std::optional<std::vector<std::uint64_t>> madeFrom;
+};
+
+ReplacedSheet FindReplacedSheet(const SheetSlot& slot, const std::optional<std::filesystem::path>& folder)
 {
     if (folder)
         for (const char* extension : {".BMP", ".DAT"})
-            if (const auto path = FindIgnoringCase(*folder, slot.name + extension))
-                return DecodeSheetFile(orvo_image::ReadFile(*path), path->string());
-    return BuiltInSheet(slot.name);
+            if (const auto path = FindIgnoringCase(*folder, slot.name + extension)) {
+                const std::vector<std::uint8_t> bytes = orvo_image::ReadFile(*path);
+                ReplacedSheet sheet{DecodeSheetFile(bytes, path->string()), std::nullopt};
+                const WrittenRecord record = WrittenRecord::Read(*folder);
+                if (record.IsOurs(path->filename().string(), bytes))
+                    sheet.madeFrom = record.Find(path->filename().string())->Tiles;
+                return sheet;
+            }
+    return {BuiltInSheet(slot.name), std::nullopt};
 }
 
 } // namespace
@@ -207,21 +218,24 @@ std::vector<OutputFile> SheetBmpFiles(const std::filesystem::path& in, std::vect
             throw ToolError((in / (slot.name + ".png")).string() + ": missing (every sheet needs its PNG)");
         SheetSource source;
         std::string sheetFile;
+        std::optional<std::vector<std::uint64_t>> madeFrom;
+        bool edited = false;
         if (pngs[i]) {
             source = ReadSheetPng(*pngs[i]);
             sheetFile = pngs[i]->filename().string();
             // A picture as orvotool wrote it holds the game's own pixels: nothing to warn about.
-            const bool edited = !record.IsOurs(sheetFile, orvo_image::ReadFile(*pngs[i]));
+            edited = !record.IsOurs(sheetFile, orvo_image::ReadFile(*pngs[i]));
             if (edited && slot.tileSheet)
                 SheetPictureWarnings(sheetFile, source.seen, options.keyDistance, done.lines);
             else if (const HalfTransparent half = CountHalfTransparent(source.seen); edited && half.MadeOpaque > 0)
                 done.lines.push_back(sheetFile + ": " + std::to_string(half.MadeOpaque) +
                                      " half-transparent pixels made opaque");
         } else if (slot.tileSheet) {
-            const SheetPicture replaced = ReplacedSheet(slot, options.replaced);
-            source.seen = SheetColours(replaced);
-            source.hasTable = !replaced.trueColour;
-            source.indexed = replaced.indexed;
+            ReplacedSheet replaced = FindReplacedSheet(slot, options.replaced);
+            source.seen = SheetColours(replaced.picture);
+            source.hasTable = !replaced.picture.trueColour;
+            source.indexed = replaced.picture.indexed;
+            madeFrom = std::move(replaced.madeFrom);
         }
         if (!slot.tileSheet) {
             if (!pngs[i]) {
@@ -237,13 +251,15 @@ std::vector<OutputFile> SheetBmpFiles(const std::filesystem::path& in, std::vect
         }
         orvo_image::RgbaImage composed = source.seen;
         KeyAsTransparent(composed);
-        const int taken = pngs[i] ? TakeNearKeyAsKey(composed, options.keyDistance) : 0;
+        const int taken = edited ? TakeNearKeyAsKey(composed, options.keyDistance) : 0;
         if (taken > 0)
             done.lines.push_back(sheetFile + ": " + std::to_string(taken) + " pixels within " +
                                  std::to_string(options.keyDistance) + " of black taken as the colour key");
-        const PastedTiles pasted = tilesets ? PasteTilesetPictures(composed, int(i) + 1, in, record, sheetFile,
-                                                                   options.keyDistance, done.lines)
-                                            : PastedTiles{};
+        const PastedTiles pasted =
+            tilesets ? PasteTilesetPictures(composed, int(i) + 1, in, record, sheetFile, options.keyDistance,
+                                            madeFrom ? &*madeFrom : nullptr, done.lines)
+                     : PastedTiles{};
+        done.madeFrom = SheetTileHashes(composed, int(i) + 1);
         done.pastedTiles = pasted.Tiles;
         if (pasted.Tiles == 0 && taken == 0) {
             if (pngs[i]) {

@@ -41,13 +41,17 @@ struct SheetImport {
     int pastedTiles = 0;            // tiles taken from tileset pictures
     bool written = false;           // false: no picture changes this sheet, whose bitmap is left as it is
     std::vector<std::string> lines; // what went where, and warnings on the pictures
+    // For a tile sheet, the hash of what each of its tiles was made from (SheetTileHashes):
+    // the record keeps it beside the bitmap for the next import.
+    std::vector<std::uint64_t> madeFrom;
 };
 
 struct SheetImportOptions {
     // Visible colours at most this far from black (their largest component) become the key.
     int keyDistance = 0;
     // Where a sheet comes from when the input folder holds tileset pictures but no sheets:
-    // the bitmap in this folder (the one being replaced), else the built-in one.
+    // the bitmap in this folder (the one being replaced; its record says what an earlier
+    // import made it from), else the built-in one.
     std::optional<std::filesystem::path> replaced;
 };
 

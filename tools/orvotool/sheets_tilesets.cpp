@@ -140,8 +140,10 @@ void KeyAsTransparent(RgbaImage& picture)
 
 PastedTiles PasteTilesetPictures(RgbaImage& sheet, int sheetNumber, const std::filesystem::path& folder,
                                  const WrittenRecord& record, const std::string& sheetFile, int keyDistance,
-                                 std::vector<std::string>& lines)
+                                 const std::vector<std::uint64_t>* madeFrom, std::vector<std::string>& lines)
 {
+    if (madeFrom && madeFrom->size() != TilesOfSheet(sheetNumber).size())
+        madeFrom = nullptr;
     PastedTiles total;
     // The sheet's own tiles as orvotool wrote them, to tell its edits from the tileset's.
     const WrittenFile* sheetRecord = sheetFile.empty() ? nullptr : record.Find(sheetFile);
@@ -171,22 +173,35 @@ PastedTiles PasteTilesetPictures(RgbaImage& sheet, int sheetNumber, const std::f
         TakeNearKeyAsKey(keyed, keyDistance);
         KeyAsTransparent(keyed);
         PastedTiles pasted;
+        int leftOut = 0;
         const std::vector<SheetTile> tiles = TilesOfTileset(set);
         for (std::size_t i = 0; i < tiles.size(); ++i) {
             const SheetTile& tile = tiles[i];
             const int w = set.TileWidth, h = set.TileHeight;
             if (written && TileHash(picture, tile.PictureX, tile.PictureY, w, h) == written->Tiles[i])
                 continue; // as orvotool wrote it: whatever the sheet holds there is newer
-            if (SameTile(keyed, tile.PictureX, tile.PictureY, sheet, tile.X, tile.Y, w, h))
+            if (madeFrom ? TileHash(keyed, tile.PictureX, tile.PictureY, w, h) == (*madeFrom)[first + i]
+                         : SameTile(keyed, tile.PictureX, tile.PictureY, sheet, tile.X, tile.Y, w, h))
                 continue;
             const bool sheetEdited = !sheetFile.empty() && (!sheetRecord || TileHash(sheet, tile.X, tile.Y, w, h) !=
                                                                                 sheetRecord->Tiles[first + i]);
+            // A tileset picture orvotool has no record of beside a sheet that may be edited:
+            // which of the two changed is not known, and the sheet's picture is kept.
+            if (!written && sheetEdited) {
+                ++leftOut;
+                continue;
+            }
             pasted.BothEdited += sheetEdited;
             ++pasted.Tiles;
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     sheet.At(tile.X + x, tile.Y + y) = keyed.At(tile.PictureX + x, tile.PictureY + y);
         }
+        if (leftOut > 0)
+            lines.push_back(file + ": " + std::to_string(leftOut) + " tile" + (leftOut == 1 ? "" : "s") +
+                            " differ from " + sheetFile + ", and " + kWrittenRecord +
+                            " does not say which picture was edited: " + sheetFile +
+                            " is taken (export again to edit both ways)");
         if (pasted.Tiles == 0)
             continue;
         SheetPictureWarnings(file, picture, keyDistance, lines);

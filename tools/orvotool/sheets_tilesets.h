@@ -46,15 +46,18 @@ struct PastedTiles {
 
 // Pastes into `sheet` (sheet number `sheetNumber`, transparent where the key is) every tile
 // of the tileset pictures in `folder` that was edited since orvotool wrote the picture (by
-// `record`; a picture it did not write counts as edited throughout) and now differs from the
-// sheet. `sheetFile`, when the sheet came from a picture in the same folder, is that
-// picture's name: a tile edited in both counts in BothEdited, and the tileset picture wins.
-// Colours within `keyDistance` of black in a tileset picture become the key. Lines for the
-// person (what went where, warnings on the pictures) go to `lines`. Throws ToolError for a
-// tileset picture of the wrong size.
+// `record`) and now differs from the sheet. `sheetFile`, when the sheet came from a picture
+// in the same folder, is that picture's name: a tile edited in both counts in BothEdited, and
+// the tileset picture wins. A tileset picture the record does not know counts as edited
+// where the sheet's picture is known not to be; where neither is known, the sheet's is kept.
+// Colours within `keyDistance` of black in a tileset picture become the key. `madeFrom`, when
+// the sheet is a bitmap an earlier import made, holds the hash of what each of its tiles was
+// made from: a tile that was pasted already is not pasted (and quantised) again. Lines for
+// the person (what went where, warnings on the pictures) go to `lines`. Throws ToolError for
+// a tileset picture of the wrong size.
 PastedTiles PasteTilesetPictures(orvo_image::RgbaImage& sheet, int sheetNumber, const std::filesystem::path& folder,
                                  const WrittenRecord& record, const std::string& sheetFile, int keyDistance,
-                                 std::vector<std::string>& lines);
+                                 const std::vector<std::uint64_t>* madeFrom, std::vector<std::string>& lines);
 
 // Adds to `writer` every file in `staging`, with the tile hashes of the tileset pictures.
 void AddStagedFiles(FolderWriter& writer, const StagingFolder& staging);
