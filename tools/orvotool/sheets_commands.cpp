@@ -112,7 +112,7 @@ void AddSheetCommands(CLI::App& app)
     importCommand
         ->add_option("--key-distance", importArgs->keyDistance,
                      "visible colours whose largest component is at most this become the colour key, as black is "
-                     "(for sheets a lossy save such as JPEG left near-black around the key)")
+                     "(for the near-black a lossy save such as JPEG leaves around the key)")
         ->check(CLI::Range(0, 255))
         ->capture_default_str();
     AddForceFlag(importCommand, importArgs->force);
