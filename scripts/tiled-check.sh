@@ -103,7 +103,7 @@ for format in json tmx; do
   started=$((started + 1))
 done
 
-quiet "$tool" map export "$town" "$out/town.tmx"
+quiet "$tool" map export --force "$town" "$out/town.tmx"
 quiet tmxrasterizer --scale 0.25 "$out/town.tmx" "$out/town.png"
 [ -s "$out/town.png" ] || fail "tmxrasterizer drew nothing"
 echo "tiled-check: $checked maps written by Tiled import to the town byte for byte, $started with a start object to the town with its start; $properties tile properties come through Tiled's TSX and JSON saves of the tilesets, and the town imports the same from them; Tiled's view in $out/town.png"

@@ -3,6 +3,7 @@
 #include "archive_convert.h"
 
 #include "commands.h"
+#include "picture_checks.h"
 #include "world/TileData.h"
 
 #include <nlohmann/json.hpp>
@@ -32,7 +33,8 @@ orvo_image::RgbaImage EntryPicture(const ArchiveEntry& entry)
 
 class ManifestReader {
   public:
-    explicit ManifestReader(const std::filesystem::path& folder) : folder_(folder), manifest_(folder / kArchiveManifest)
+    ManifestReader(const std::filesystem::path& folder, std::vector<std::string>* warnings)
+        : folder_(folder), manifest_(folder / kArchiveManifest), warnings_(warnings)
     {
     }
 
@@ -110,12 +112,28 @@ class ManifestReader {
             throw ToolError(png.string() + ": the picture is " + std::to_string(picture.width) + " x " +
                             std::to_string(picture.height) + " pixels; an archive image holds at most " +
                             std::to_string(MaxArchivePixels()) + " pixels");
+        Check(png.filename().string(), picture);
         entry.kind = ArchiveEntry::Kind::Image;
         entry.width = picture.width;
         entry.height = picture.height;
         for (const orvo_image::Rgba& colour : picture.pixels)
             entry.pixels.push_back(ArchivePixelOf(colour));
         return entry;
+    }
+
+    // A character saved without alpha walks inside its box; a soft edge becomes a hard one.
+    void Check(const std::string& name, const orvo_image::RgbaImage& picture) const
+    {
+        if (!warnings_ || picture.pixels.empty())
+            return;
+        const HalfTransparent half = CountHalfTransparent(picture);
+        if (half.MadeOpaque > 0 || half.MadeTransparent > 0)
+            warnings_->push_back(name + ": " + std::to_string(half.MadeOpaque) +
+                                 " half-transparent pixels made opaque and " + std::to_string(half.MadeTransparent) +
+                                 " made transparent (the game draws a pixel or not, at alpha 128 and above)");
+        if (!HasTransparency(picture))
+            warnings_->push_back(name + ": no transparent pixel, so the whole " + std::to_string(picture.width) +
+                                 " x " + std::to_string(picture.height) + " rectangle is drawn (saved without alpha?)");
     }
 
     std::vector<std::uint8_t> Bytes(const std::string& name, const std::string& where) const
@@ -129,6 +147,7 @@ class ManifestReader {
 
     std::filesystem::path folder_;
     std::filesystem::path manifest_;
+    std::vector<std::string>* warnings_;
 };
 
 } // namespace
@@ -171,9 +190,9 @@ std::vector<OutputFile> ArchiveFolderFiles(std::span<const std::uint8_t> archive
     return files;
 }
 
-std::vector<std::uint8_t> ArchiveFromFolder(const std::filesystem::path& folder)
+std::vector<std::uint8_t> ArchiveFromFolder(const std::filesystem::path& folder, std::vector<std::string>* warnings)
 {
-    return ManifestReader(folder).Archive();
+    return ManifestReader(folder, warnings).Archive();
 }
 
 } // namespace orvotool

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace orvotool {
@@ -18,7 +19,10 @@ inline constexpr const char* kArchiveManifest = "archive.json";
 std::vector<OutputFile> ArchiveFolderFiles(std::span<const std::uint8_t> archive, const std::string& origin);
 
 // The archive's bytes from an exported folder. Throws ToolError naming the manifest or the
-// file an entry names, for anything missing, unreadable or out of the format.
-std::vector<std::uint8_t> ArchiveFromFolder(const std::filesystem::path& folder);
+// file an entry names, for anything missing, unreadable or out of the format. Pictures the
+// game would show otherwise than an editor does (half-transparent pixels, no transparent
+// pixel at all) are named in `warnings`.
+std::vector<std::uint8_t> ArchiveFromFolder(const std::filesystem::path& folder,
+                                            std::vector<std::string>* warnings = nullptr);
 
 } // namespace orvotool

@@ -17,12 +17,30 @@ class ToolError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The command wrote everything but files a person edited, which it kept (each named in a line
+// of its own already); orvotool ends with exit status 2.
+class FilesKept : public std::runtime_error {
+  public:
+    explicit FilesKept(std::size_t count)
+        : std::runtime_error(std::to_string(count) + (count == 1 ? " file" : " files") +
+                             (count == 1 ? " kept; --force replaces it" : " kept; --force replaces them")),
+          Count(count)
+    {
+    }
+    std::size_t Count;
+};
+// The exit status when files were kept.
+inline constexpr int kExitFilesKept = 2;
+
 // Runs `work`, turning the picture module's and the file system's errors into ToolErrors.
 void Reported(const std::function<void()>& work);
 
 // Makes the folder `output` goes into, as a person naming a new file in a new folder expects;
 // a ToolError when it cannot be made.
 void MakeFolderFor(const std::string& output);
+
+// `--force`: files a person edited since orvotool wrote them are replaced too.
+void AddForceFlag(CLI::App* command, bool& force);
 
 // `map export`, `map import`.
 void AddMapCommands(CLI::App& app);

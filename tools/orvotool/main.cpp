@@ -21,6 +21,10 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
         return app.exit(error);
+    } catch (const orvotool::FilesKept& kept) {
+        // Everything else is written; the kept files were each named already.
+        std::fprintf(stderr, "orvotool: %s\n", kept.what());
+        return orvotool::kExitFilesKept;
     } catch (const orvotool::ToolError& error) {
         // One line naming the file and what is wrong; the command left no output behind.
         std::fprintf(stderr, "orvotool: %s\n", error.what());

@@ -1,6 +1,10 @@
 // The `map` commands: the maps to and from everyday formats.
 #include "commands.h"
+#include "sheets_convert.h"
+#include "sheets_tilesets.h"
 #include "tiled_map.h"
+#include "tiled_tilesets.h"
+#include "written_files.h"
 
 #include <CLI/CLI.hpp>
 
@@ -9,15 +13,74 @@
 
 namespace orvotool {
 
+namespace {
+
+struct Paths {
+    std::string Input, Output;
+    std::string Format = "csv";
+    std::string From;
+    bool Force = false;
+};
+
+std::filesystem::path FolderOf(const std::filesystem::path& file)
+{
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
+// The map and its tilesets are made in a scratch folder first, then go through the writer
+// that keeps the files a person edited.
+void Export(const Paths& paths)
+{
+    LayerFormat format = LayerFormat::Csv;
+    ParseLayerFormat(paths.Format, format);
+    const std::filesystem::path output = paths.Output;
+    const StagingFolder staging;
+    ExportMap(paths.Input, staging.Path() / output.filename(), format);
+    if (!paths.From.empty()) {
+        // The maker's own sheets in place of the built-in ones.
+        std::array<orvo_image::RgbaImage, 8> tileSheets;
+        std::size_t next = 0;
+        for (const SheetPicture& sheet : LoadSheets(std::filesystem::path(paths.From)))
+            if (sheet.tileSheet && next < tileSheets.size())
+                tileSheets[next++] = SheetColours(sheet);
+        WriteTiledTilesets(staging.Path(), tileSheets);
+    }
+    MakeFolderFor(paths.Output);
+    FolderWriter writer(FolderOf(output), paths.Force);
+    AddStagedFiles(writer, staging);
+    ReportKept(writer.Commit());
+}
+
+void Import(const Paths& paths)
+{
+    const std::filesystem::path output = paths.Output;
+    const StagingFolder staging;
+    std::vector<std::string> warnings;
+    // The warnings explain a refusal too, so they come out either way.
+    const auto printWarnings = [&] {
+        for (const std::string& warning : warnings)
+            std::fprintf(stderr, "orvotool: warning: %s\n", warning.c_str());
+    };
+    try {
+        ImportMap(paths.Input, staging.Path() / output.filename(), warnings);
+    } catch (...) {
+        printWarnings();
+        throw;
+    }
+    printWarnings();
+    MakeFolderFor(paths.Output);
+    FolderWriter writer(FolderOf(output), paths.Force);
+    AddStagedFiles(writer, staging);
+    ReportKept(writer.Commit());
+}
+
+} // namespace
+
 void AddMapCommands(CLI::App& app)
 {
     CLI::App* group = app.add_subcommand("map", "the maps");
     group->require_subcommand(1);
 
-    struct Paths {
-        std::string Input, Output;
-        std::string Format = "csv";
-    };
     auto exportPaths = std::make_shared<Paths>();
     CLI::App* exporter = group->add_subcommand(
         "export", "a map file as a Tiled map (TMX), with the tilesets it is painted from beside it");
@@ -26,31 +89,18 @@ void AddMapCommands(CLI::App& app)
     exporter->add_option("--data", exportPaths->Format, "how layer data is written: csv, base64, zlib, gzip or zstd")
         ->check(CLI::IsMember({"csv", "base64", "zlib", "gzip", "zstd"}))
         ->capture_default_str();
-    exporter->callback([exportPaths] {
-        LayerFormat format = LayerFormat::Csv;
-        ParseLayerFormat(exportPaths->Format, format);
-        ExportMap(exportPaths->Input, exportPaths->Output, format);
-    });
+    exporter->add_option("--from", exportPaths->From,
+                         "cut the tilesets from the sheets PAROLA1.BMP ... PAROLA8.BMP of this data folder, in any "
+                         "letter case (default: the sheets built into the game)");
+    AddForceFlag(exporter, exportPaths->Force);
+    exporter->callback([exportPaths] { Reported([&] { Export(*exportPaths); }); });
 
     auto importPaths = std::make_shared<Paths>();
     CLI::App* importer = group->add_subcommand("import", "a Tiled map (TMX or JSON) as a map file");
     importer->add_option("IN", importPaths->Input, "the Tiled map (.tmx or .tmj)")->required();
     importer->add_option("OUT", importPaths->Output, "the map file to write (.HMp)")->required();
-    importer->callback([importPaths] {
-        std::vector<std::string> warnings;
-        const auto warn = [&] {
-            for (const std::string& warning : warnings)
-                std::fprintf(stderr, "orvotool: warning: %s\n", warning.c_str());
-        };
-        // The warnings often explain a refusal, so they come before its line.
-        try {
-            ImportMap(importPaths->Input, importPaths->Output, warnings);
-        } catch (const ToolError&) {
-            warn();
-            throw;
-        }
-        warn();
-    });
+    AddForceFlag(importer, importPaths->Force);
+    importer->callback([importPaths] { Reported([&] { Import(*importPaths); }); });
 }
 
 } // namespace orvotool

@@ -1,7 +1,10 @@
-// One kind of error out of every command: the libraries' own exceptions become ToolErrors.
+// One kind of error out of every command: the libraries' own exceptions become ToolErrors;
+// and the options every command shares.
 #include "commands.h"
 
 #include "image/image.h"
+
+#include <CLI/CLI.hpp>
 
 #include <filesystem>
 
@@ -16,6 +19,13 @@ void Reported(const std::function<void()>& work)
     } catch (const std::filesystem::filesystem_error& error) {
         throw ToolError(error.path1().string() + ": " + error.code().message());
     }
+}
+
+void AddForceFlag(CLI::App* command, bool& force)
+{
+    command->add_flag("--force", force,
+                      "replace existing files that differ from what orvotool last wrote there (without it they are "
+                      "kept, each named in a line, and orvotool ends with exit status 2)");
 }
 
 void MakeFolderFor(const std::string& output)
