@@ -1,7 +1,8 @@
 # Sourced by the scripts that run the game on a screen: start_desktop SIZE starts Xvfb of
 # that size (say 800x600) on a free-looking display number with openbox on it, and sets
 # DISPLAY_NAME, x_pid and wm_pid; start_desktop SIZE bare leaves the window manager out, as
-# a bare X server (a kiosk, a game console session) has none. stop_desktop ends both.
+# a bare X server (a kiosk, a game console session) has none. stop_desktop ends both, and
+# stop_game the game started as $game_pid.
 start_desktop() {
   # A number no other X server holds (checks run side by side): one taken makes Xvfb give
   # up, and the check would drive the other server's windows.
@@ -29,4 +30,16 @@ start_desktop() {
 stop_desktop() {
   [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null || true
   [ -n "${x_pid:-}" ] && kill "$x_pid" 2>/dev/null || true
+}
+
+# Ends the game started as $game_pid, if any, before its X server goes: SDL turns SIGTERM
+# into a quit event, so it gets a moment before it is killed.
+stop_game() {
+  if [ -n "${game_pid:-}" ]; then
+    kill "$game_pid" 2>/dev/null || true
+    for _ in $(seq 20); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
+    kill -KILL "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+    game_pid=
+  fi
 }

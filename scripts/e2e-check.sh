@@ -10,13 +10,7 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 . "$(dirname "$0")/desktop.sh"
 cleanup() {
-  # SDL turns SIGTERM into a quit event; give the program a moment, then make sure it is
-  # gone before its X server goes.
-  if [ -n "${game_pid:-}" ]; then
-    kill "$game_pid" 2>/dev/null || true
-    for _ in $(seq 20); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "$game_pid" 2>/dev/null || true
-  fi
+  stop_game
   [ -n "${other_pid:-}" ] && kill "$other_pid" 2>/dev/null || true
   stop_desktop
   rm -rf "$work"

@@ -13,17 +13,6 @@ mkdir -p "$shots"
 work=$(mktemp -d)
 . "$(dirname "$0")/desktop.sh"
 
-stop_game() {
-  # SDL turns SIGTERM into a quit event; give the program a moment, then make sure it is
-  # gone before its X server goes.
-  if [ -n "${game_pid:-}" ]; then
-    kill "$game_pid" 2>/dev/null || true
-    for _ in $(seq 20); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.05; done
-    kill -KILL "$game_pid" 2>/dev/null || true
-    wait "$game_pid" 2>/dev/null || true
-    game_pid=
-  fi
-}
 end_desktop() {
   stop_game
   stop_desktop

@@ -122,6 +122,27 @@ TEST(ClientSizeOnDisplay, FitsTheFramedWindowOnThePlayersScreens)
     }
 }
 
+// Where SDL has the form's window.
+POINT SdlPosition(const TForm& form)
+{
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(platform::SdlWindowOf(form.Handle()), &x, &y);
+    return {x, y};
+}
+
+// The window system says `event` (moved, resized) of the form's window, with its two numbers.
+void ReportWindowEvent(const TForm& form, Uint8 event, int a, int b)
+{
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = SDL_GetWindowID(platform::SdlWindowOf(form.Handle()));
+    e.window.event = event;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    SDL_PushEvent(&e);
+    Application.ProcessMessages();
+}
+
 // A 1024 x 740 desktop (a 28-pixel panel below), and the dummy driver's window behind it.
 class SmallDesktop : public ::testing::Test {
   protected:
@@ -138,23 +159,9 @@ class SmallDesktop : public ::testing::Test {
         Application.DestroyForms();
     }
 
-    static POINT SdlPosition(const TForm& form)
-    {
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(platform::SdlWindowOf(form.Handle()), &x, &y);
-        return {x, y};
-    }
-
     static void ReportMove(const TForm& form, int clientX, int clientY)
     {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(platform::SdlWindowOf(form.Handle()));
-        e.window.event = SDL_WINDOWEVENT_MOVED;
-        e.window.data1 = clientX;
-        e.window.data2 = clientY;
-        SDL_PushEvent(&e);
-        Application.ProcessMessages();
+        ReportWindowEvent(form, SDL_WINDOWEVENT_MOVED, clientX, clientY);
     }
 };
 
@@ -260,23 +267,7 @@ class PlayersDisplays : public ::testing::Test {
         SDL_GetWindowSize(platform::SdlWindowOf(form.Handle()), &w, &h);
         return {w, h};
     }
-    static POINT SdlPosition(const TForm& form)
-    {
-        int x = 0, y = 0;
-        SDL_GetWindowPosition(platform::SdlWindowOf(form.Handle()), &x, &y);
-        return {x, y};
-    }
-    static void Report(const TForm& form, Uint8 event, int a, int b)
-    {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.windowID = SDL_GetWindowID(platform::SdlWindowOf(form.Handle()));
-        e.window.event = event;
-        e.window.data1 = a;
-        e.window.data2 = b;
-        SDL_PushEvent(&e);
-        Application.ProcessMessages();
-    }
+    static void Report(const TForm& form, Uint8 event, int a, int b) { ReportWindowEvent(form, event, a, b); }
     static void MakeShellWindow(TForm& form, int scale)
     {
         form.SetPosition(TPosition::ScreenCenter);

@@ -16,16 +16,7 @@ namespace {
 
 using namespace orvotool;
 using maptest::Replace;
-
-// A small map whose export every case below damages in one place.
-MapData Fixture()
-{
-    MapData map = maptest::EmptyMap(3, 2);
-    for (std::size_t i = 0; i < map.Cells.size(); ++i)
-        map.Cells[i].Ground = std::int16_t(20 + i);
-    map.At(1, 1).Overlay = 150;
-    return map;
-}
+using maptest::SmallMap;
 
 std::string Csv(const std::string& tmx, const char* layer)
 {
@@ -46,9 +37,9 @@ std::string Message(const std::string& text)
 
 TEST(MapBadInputTest, EachFaultIsOneLineNamingTheFileAndTheFault)
 {
-    const std::string tmx = ExportTmx(Fixture());
+    const std::string tmx = ExportTmx(SmallMap());
     const std::string groundCsv = Csv(tmx, "ground");
-    const std::string zlibTmx = ExportTmx(Fixture(), LayerFormat::Zlib);
+    const std::string zlibTmx = ExportTmx(SmallMap(), LayerFormat::Zlib);
     const std::string levelGid = std::to_string(FindTiledTileset("levels")->FirstGid + 1);
     const auto withGround = [&](const std::string& csv) { return Replace(tmx, groundCsv, csv); };
     const std::string json = R"({"orientation":"isometric","width":2,"height":3,"tilewidth":64,"tileheight":24,
@@ -132,7 +123,7 @@ class MapCommandFilesTest : public ::testing::Test {
 
 TEST_F(MapCommandFilesTest, ImportOfBadInputLeavesNoFileBehind)
 {
-    const std::string tmx = ExportTmx(Fixture());
+    const std::string tmx = ExportTmx(SmallMap());
     const std::filesystem::path bad = Write("bad.tmx", Replace(tmx, "isometric", "hexagonal"));
     std::vector<std::string> warnings;
     EXPECT_THROW(ImportMap(bad, dir_ / "out.HMp", warnings), ToolError);
@@ -147,7 +138,7 @@ TEST_F(MapCommandFilesTest, ImportOfBadInputLeavesNoFileBehind)
 
 TEST_F(MapCommandFilesTest, ExportRefusesMapFilesTheGameWouldNot)
 {
-    const std::vector<std::uint8_t> good = EncodeMapFile(Fixture());
+    const std::vector<std::uint8_t> good = EncodeMapFile(SmallMap());
     struct Case {
         const char* Name;
         std::vector<std::uint8_t> Bytes;

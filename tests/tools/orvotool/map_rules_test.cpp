@@ -21,6 +21,7 @@ namespace {
 
 using namespace orvotool;
 using maptest::Replace;
+using maptest::SmallMap;
 
 std::string Gid(const char* tileset, int local)
 {
@@ -31,16 +32,6 @@ std::uint32_t GidOfTile(int tile)
 {
     const TiledTileset& set = TilesetOfTile(tile);
     return set.FirstGid + std::uint32_t(tile - set.FirstTile);
-}
-
-// 3 columns by 2 rows, Tiled's 2 x 3: ground tiles 20..25, a tree on column 1, row 1.
-MapData Fixture()
-{
-    MapData map = maptest::EmptyMap(3, 2);
-    for (std::size_t i = 0; i < map.Cells.size(); ++i)
-        map.Cells[i].Ground = std::int16_t(20 + i);
-    map.At(1, 1).Overlay = 150;
-    return map;
 }
 
 // The fixture's export with the CSV of one layer replaced.
@@ -97,7 +88,7 @@ bool IsOneLineOfTheMap(const std::string& line)
 
 TEST(MapRulesTest, EachRefusalIsOneLineNamingTheLayerTheCellAndTheTile)
 {
-    const std::string tmx = ExportTmx(Fixture());
+    const std::string tmx = ExportTmx(SmallMap());
     const std::string ground = "\n23,26,\n22,25,\n21,24\n";
     ASSERT_NE(tmx.find(ground), std::string::npos);
     // Tiled's first row is the last column: tile 20 (gid 21) lies at Tiled's cell 0,2.
@@ -157,8 +148,8 @@ TEST(MapRulesTest, EachRefusalIsOneLineNamingTheLayerTheCellAndTheTile)
 
 TEST(MapRulesTest, WarningsNameWhatTiledShowsOtherwiseAndTheMapStillComesBack)
 {
-    const std::string tmx = ExportTmx(Fixture());
-    const std::vector<std::uint8_t> expected = EncodeMapFile(Fixture());
+    const std::string tmx = ExportTmx(SmallMap());
+    const std::vector<std::uint8_t> expected = EncodeMapFile(SmallMap());
     const TiledTileset& first = *FindTiledTileset("tiles 0-49");
     const TiledTileset& trees = *FindTiledTileset("tiles 150-152");
     const std::string overlayAt = "name=\"overlay\" width=\"2\" height=\"3\" offsety=\"-96\"";
@@ -369,7 +360,7 @@ TEST(MapRulesTest, WarningsComeWithARefusalToo)
         std::filesystem::temp_directory_path() / ("orvo-map-rules-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     WriteTiledTilesets(dir);
-    const std::string tmx = ExportTmx(Fixture());
+    const std::string tmx = ExportTmx(SmallMap());
     const std::string notes = "<objectgroup name=\"notes\"/>";
     struct Case {
         const char* Name;

@@ -57,6 +57,17 @@ inline orvotool::MapData EmptyMap(std::int32_t width, std::int32_t height)
     return map;
 }
 
+// 3 columns by 2 rows (Tiled's 2 x 3): ground tiles 20..25 and a tree on column 1, row 1; the
+// cases of a test damage its export in one place.
+inline orvotool::MapData SmallMap()
+{
+    orvotool::MapData map = EmptyMap(3, 2);
+    for (std::size_t i = 0; i < map.Cells.size(); ++i)
+        map.Cells[i].Ground = std::int16_t(20 + i);
+    map.At(1, 1).Overlay = 150;
+    return map;
+}
+
 // Every byte at random, except that the ground mostly holds catalogue tiles, as a map the
 // game plays does; some cells still get values tiles cannot show, of every kind.
 inline orvotool::MapData RandomMap(std::mt19937& rng)
