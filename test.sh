@@ -19,7 +19,7 @@ echo "== Source format"
 ./scripts/format-check.sh
 
 echo "== Release build and tests"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
@@ -28,7 +28,8 @@ echo "== Sanitizer build (ASan + UBSan) and fuzz corpora"
 # fuzzers only replay their seed corpora here, so the engine goes without coverage guidance.
 CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_FLAGS="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS="-O1 -gline-tables-only" \
-  -DORVO_SANITIZE=ON -DORVO_FUZZ=ON -DORVO_FUZZ_COVERAGE=OFF -DORVO_BENCH=OFF -DORVO_APP=OFF >/dev/null
+  -DORVO_SANITIZE=ON -DORVO_FUZZ=ON -DORVO_FUZZ_COVERAGE=OFF -DORVO_BENCH=OFF -DORVO_APP=OFF \
+  -DORVO_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

@@ -70,7 +70,10 @@ namespace {
 
 std::string PointText(POINT p)
 {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) on "(" + a temporary.
+    std::string text = "(";
+    text.append(std::to_string(p.x)).append(", ").append(std::to_string(p.y)).append(")");
+    return text;
 }
 
 } // namespace

@@ -90,8 +90,11 @@ bool IsZero(const TMapCell& cell)
 
 std::vector<std::uint8_t> LooseHeader(const TMapHeader& header)
 {
-    std::vector<std::uint8_t> bytes(header.begin(), header.begin() + kMapWidthOffset);
-    bytes.insert(bytes.end(), header.begin() + kMapHeightOffset + 4, header.end());
+    // Copied into a vector of its final size: g++ 12 at -O3 takes the growing insert for a
+    // read past the header (a false -Warray-bounds).
+    std::vector<std::uint8_t> bytes(kLooseHeaderBytes);
+    const auto after = std::copy(header.begin(), header.begin() + kMapWidthOffset, bytes.begin());
+    std::copy(header.begin() + kMapHeightOffset + 4, header.end(), after);
     return bytes;
 }
 
