@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the sources' format, builds, and runs every test: the unit
-# and integration tests (Release, g++), the same tests and the fuzzers' seed corpora under AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang), and the on-screen checks under Xvfb (the display in a
-# window, the real game played end to end, and its window and pointer on screens of every size).
+# and integration tests (Release, g++; src/ and tools/ with warnings as errors), clang-tidy's
+# checks over src/ and tools/ (.clang-tidy), the same tests and the fuzzers' seed corpora under
+# AddressSanitizer and UndefinedBehaviorSanitizer (clang), and the on-screen checks under Xvfb
+# (the display in a window, the real game played end to end, and its window and pointer on
+# screens of every size).
 # ./test.sh --update-golden writes the golden replay frames anew instead (after an intended
 # change to what the game draws).
 set -euo pipefail
@@ -22,6 +24,9 @@ echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== Static checks (clang-tidy)"
+./scripts/tidy-check.sh build "$jobs"
 
 echo "== Sanitizer build (ASan + UBSan) and fuzz corpora"
 # -O1 with line tables: sanitizer reports keep file and line, and the build stays quick. The

@@ -8,7 +8,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm sox zlib1g-dev
   libcli11-dev libpng-dev libimagequant-dev libpugixml-dev nlohmann-json3-dev libzstd-dev tiled
   googletest libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format clang-tidy
   xvfb openbox xdotool imagemagick x11-utils
 )
 

@@ -54,9 +54,7 @@ void DrawMarker(const TileArea& area)
             std::uint8_t colour = base;
             if (d > 0.86f)
                 colour = dark;
-            else if (d > 0.72f && (x < 32) == (y < 12))
-                colour = light;
-            else if (d < 0.25f)
+            else if ((d > 0.72f && (x < 32) == (y < 12)) || d < 0.25f)
                 colour = light;
             area.Put(x, top + y, colour);
         }

@@ -180,7 +180,7 @@ Town SampleTown()
     t.Ground(16, 1, 10);
     t.Ground(17, 2, 9);
     for (int c = 13; c < 20; ++c)
-        t.Ground(c, 4, c % 2 ? 60 : 60);
+        t.Ground(c, 4, 60);
     // Plaza fountain and market.
     t.Ground(9, 11, 96);
     t.Ground(8, 12, 98);

@@ -56,7 +56,7 @@ void AddCrown(Scene& s, Vec3 centre, Vec3 radii, int clumps, float clumpRadius, 
     }
 }
 
-void AddBranch(Scene& s, Vec3 from, Vec3 to, float radius, Shader bark)
+void AddBranch(Scene& s, Vec3 from, Vec3 to, float radius, const Shader& bark)
 {
     // A short chain of small spheres reads as a branch at this size.
     const int steps = 10;

@@ -416,7 +416,7 @@ bool PaintBraces(const FaceContext& f, float a, float z, Sample& out)
 {
     if (!IsTimber(f.Style))
         return false;
-    const float lowZ = f.Style == TileStyle::TimberOnStone ? 37.5f : 37.5f;
+    const float lowZ = 37.5f;
     const float highZ = kStoreyHeight - 3.0f;
     float z0 = 3.0f;
     float z1 = 34.0f;

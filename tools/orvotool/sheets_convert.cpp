@@ -199,6 +199,7 @@ std::vector<OutputFile> SheetBmpFiles(const std::filesystem::path& in, std::vect
         throw ToolError(in.string() + ": no such folder");
     const std::vector<SheetSlot> slots = SheetSlots();
     std::vector<std::optional<std::filesystem::path>> pngs;
+    pngs.reserve(slots.size());
     for (const SheetSlot& slot : slots)
         pngs.push_back(FindIgnoringCase(in, slot.name + ".png"));
     const bool anySheet = std::any_of(pngs.begin(), pngs.end(), [](const auto& p) { return p.has_value(); });

@@ -16,12 +16,12 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-constexpr std::array<std::int8_t, 256> BuildDecodeTable()
+constexpr std::array<int, 256> BuildDecodeTable()
 {
-    std::array<std::int8_t, 256> table{};
+    std::array<int, 256> table{};
     table.fill(-1);
     for (int i = 0; i < 64; ++i)
-        table[std::size_t(std::uint8_t(kAlphabet[i]))] = std::int8_t(i);
+        table[std::size_t(std::uint8_t(kAlphabet[i]))] = i;
     return table;
 }
 constexpr auto kDecode = BuildDecodeTable();

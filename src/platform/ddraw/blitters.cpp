@@ -253,7 +253,7 @@ void StretchRows(const PixelView& dest, const RECT& destRect, const RECT& clip, 
         const int sy = sourceRect.top + NearestSource(y - destRect.top, sourceRect.Height(), destRect.Height());
         Pixel* d = DestRow<Pixel>(dest, clip.left, y);
         // Enlarging repeats source rows: an unkeyed repeat is a copy of the row just made.
-        if (!Keyed && sy == previousSourceRow) {
+        if (!Keyed && previousDest && sy == previousSourceRow) {
             std::memcpy(d, previousDest, std::size_t(w) * sizeof(Pixel));
             continue;
         }

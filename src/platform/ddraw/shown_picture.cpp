@@ -49,8 +49,8 @@ PictureCopy CopyPicture(IDirectDrawSurface7* surface)
     DDSURFACEDESC2 locked{};
     if (!surface || surface->Lock(nullptr, &locked, DDLOCK_WAIT, nullptr) != DD_OK)
         return {};
-    const PictureCopy picture = Copy({static_cast<std::uint8_t*>(locked.lpSurface), int(locked.dwWidth),
-                                      int(locked.dwHeight), locked.lPitch, LayoutOf(locked.ddpfPixelFormat), nullptr});
+    PictureCopy picture = Copy({static_cast<std::uint8_t*>(locked.lpSurface), int(locked.dwWidth), int(locked.dwHeight),
+                                locked.lPitch, LayoutOf(locked.ddpfPixelFormat), nullptr});
     surface->Unlock(nullptr);
     return picture;
 }

@@ -120,6 +120,7 @@ class Probe {
             env.emplace_back(*e);
         env.push_back(std::string(kProbeVariable) + "=1");
         std::vector<char*> envp;
+        envp.reserve(env.size() + 1);
         for (std::string& e : env)
             envp.push_back(e.data());
         envp.push_back(nullptr);

@@ -60,7 +60,7 @@ HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound,
         std::lock_guard lock(mutex_);
         state_ = StartState::Starting;
     }
-    start_ = std::jthread([this, plan](std::stop_token stop) {
+    start_ = std::jthread([this, plan](const std::stop_token& stop) {
         RunStart(stop, plan);
         AudioOutput::EndOfThread();
     });
@@ -76,7 +76,7 @@ HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound,
     return S_OK;
 }
 
-void Performance::RunStart(std::stop_token stop, const StartPlan& plan)
+void Performance::RunStart(const std::stop_token& stop, const StartPlan& plan)
 {
     if (plan.gate && plan.gate->Step() == StartStep::BeforeSoundFont && !plan.gate->Pass(stop))
         return;

@@ -87,7 +87,7 @@ class Performance final : public RefCounted<IDirectMusicPerformance> {
         std::shared_ptr<StartGate> gate;
     };
 
-    void RunStart(std::stop_token stop, const StartPlan& plan);
+    void RunStart(const std::stop_token& stop, const StartPlan& plan);
     void FailStart(HRESULT result);
     // Under mutex_: hands the sound over and carries out what was asked meanwhile.
     void PublishLocked(std::unique_ptr<Sound> sound);

@@ -2,6 +2,7 @@
 #include "platform/dmusic/start_gate.h"
 
 #include <chrono>
+#include <utility>
 
 namespace platform::dmusic {
 
@@ -17,7 +18,7 @@ bool StartGate::Pass(std::stop_token stop)
     std::unique_lock lock(mutex_);
     reached_ = true;
     changed_.notify_all();
-    return changed_.wait(lock, stop, [this] { return open_; });
+    return changed_.wait(lock, std::move(stop), [this] { return open_; });
 }
 
 bool StartGate::WaitUntilReached(double seconds)
