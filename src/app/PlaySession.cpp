@@ -7,13 +7,32 @@
 #include "platform/rtl/binary_file.h"
 #include "platform/rtl/data_folder.h"
 #include "platform/win/input.h"
+#include "platform/win/resources.h"
 #include "platform/win/window_focus.h"
 
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 TPlaySession* PlaySession = nullptr;
+
+namespace {
+
+std::function<void()> gBeforeWorldCheck;
+
+} // namespace
+
+namespace play_session::testing {
+
+void SetBeforeWorldCheck(std::function<void()> hook)
+{
+    gBeforeWorldCheck = std::move(hook);
+}
+
+} // namespace play_session::testing
 
 namespace {
 
@@ -35,7 +54,82 @@ std::string SizeMismatch(const char* what, std::uint32_t recorded, std::uint32_t
            " bytes and this one has " + std::to_string(here) + "; replay it with the data it was made with (--data)";
 }
 
+std::string HashText(std::uint64_t hash)
+{
+    char text[17];
+    std::snprintf(text, sizeof(text), "%016" PRIx64, hash);
+    return text;
+}
+
+// The bytes of a file, or nothing when it cannot be read (its reader says why, if it is read).
+std::vector<std::uint8_t> FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return in.good() || in.eof() ? bytes : std::vector<std::uint8_t>{};
+}
+
+// A data file as the game finds it: the file that `path` names when there is one, else the
+// resource of that name and type built into the program, else nothing.
+TDataFileHere MarkOf(const std::string& name, const std::string& path, const char* resourceType)
+{
+    TDataFileHere here;
+    here.Mark.Name = name;
+    if (!path.empty()) {
+        const std::vector<std::uint8_t> bytes = FileBytes(path);
+        here.Where = path;
+        here.Mark.Size = std::uint32_t(std::min<std::size_t>(bytes.size(), 0xFFFFFFFFu));
+        here.Mark.Hash = ContentHash(bytes);
+        return here;
+    }
+    here.Mark.Hash = ContentHash({});
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC resource = resourceType ? FindResourceA(module, name.c_str(), resourceType) : nullptr;
+    HGLOBAL data = resource ? LoadResource(module, resource) : nullptr;
+    const auto* bytes = static_cast<const std::uint8_t*>(data ? LockResource(data) : nullptr);
+    if (!bytes) {
+        here.Where = name + " (there is none)";
+        return here;
+    }
+    here.Where = name + " (built into the program)";
+    here.Mark.Size = SizeofResource(module, resource);
+    here.Mark.Hash = ContentHash({bytes, here.Mark.Size});
+    // The reader takes them in again when it needs them.
+    FreeResource(data);
+    return here;
+}
+
+std::string HashMismatch(const TDataFileMark& recorded, const TDataFileHere& here)
+{
+    return recorded.Name + " is not the one it was recorded with: " + here.Where + " has " +
+           std::to_string(here.Mark.Size) + " bytes of content hash " + HashText(here.Mark.Hash) +
+           ", the recording's " + std::to_string(recorded.Size) + " bytes of " + HashText(recorded.Hash) +
+           "; replay it with the data it was made with (--data)";
+}
+
 } // namespace
+
+std::vector<TDataFileHere> DataFilesHere()
+{
+    using namespace data_files;
+    std::vector<TDataFileHere> files;
+    for (const char* fileName : {kMap, kArchive}) {
+        const std::string name = fileName == kMap ? WithDefaultExtension(kMap, kMapExtension)
+                                                  : WithDefaultExtension(kArchive, kArchiveExtension);
+        files.push_back(MarkOf(name, platform::FindDataFile(name), nullptr));
+    }
+    auto picture = [&](const std::string& name) {
+        files.push_back(
+            MarkOf(name, platform::FindDataFile({name + kBitmapExtension, name + kBitmapOtherExtension}), RT_BITMAP));
+    };
+    for (int i = 1; i <= kSheetCount; ++i)
+        picture(kSheets + std::to_string(i));
+    for (int i = 1; i <= kAuxCount; ++i)
+        picture(kAux + std::to_string(i));
+    files.push_back(MarkOf(kIceBall, platform::FindDataFile(kIceBall), RT_BITMAP));
+    files.push_back(MarkOf(kTitleTune, platform::FindDataFile(kTitleTune), RT_RCDATA));
+    return files;
+}
 
 DWORD FrameClock()
 {
@@ -52,7 +146,8 @@ TPlaySession::TPlaySession(TSessionMode mode, std::string recordingPath, TFrameS
     : mode_(mode), path_(std::move(recordingPath)), shots_(std::move(shots))
 {
     if (mode_ == TSessionMode::Record)
-        ReadDataSizes(recording_.MapSize, recording_.ArchiveSize);
+        for (TDataFileHere& file : DataFilesHere())
+            recording_.DataFiles.push_back(std::move(file.Mark));
 }
 
 bool TPlaySession::UsesFrameClock() const
@@ -84,6 +179,23 @@ bool TPlaySession::Load(std::string& problem)
     if (!DecodeRecording(bytes, recording_, what)) {
         problem = path_ + ": " + what;
         return false;
+    }
+    if (recording_.Version >= 2) {
+        const std::vector<TDataFileHere> here = DataFilesHere();
+        for (const TDataFileMark& recorded : recording_.DataFiles) {
+            const auto same = std::find_if(here.begin(), here.end(),
+                                           [&](const TDataFileHere& file) { return file.Mark.Name == recorded.Name; });
+            if (same == here.end()) {
+                problem = path_ + ": it was recorded with a data file " + recorded.Name +
+                          ", which this program does not read";
+                return false;
+            }
+            if (same->Mark != recorded) {
+                problem = path_ + ": " + HashMismatch(recorded, *same);
+                return false;
+            }
+        }
+        return true;
     }
     std::uint32_t mapSize = 0, archiveSize = 0;
     ReadDataSizes(mapSize, archiveSize);
@@ -139,6 +251,19 @@ void TPlaySession::FrameDone(TBasic& form)
 {
     if (Display)
         shots_.FramePresented(Display->DDObject.Get(), FrameCount);
+    if (gBeforeWorldCheck)
+        gBeforeWorldCheck();
+    if (mode_ == TSessionMode::Record) {
+        recording_.WorldChecks.push_back(WorldCheck(MainSystem.get()));
+    } else if (Replaying() && divergence_.empty()) {
+        const auto frame = std::uint32_t(FrameCount);
+        const auto& checks = recording_.WorldChecks;
+        if (frame >= 1 && frame <= checks.size() && checks[frame - 1] != WorldCheck(MainSystem.get())) {
+            divergence_ = path_ + ": the world differs from the recording at frame " + std::to_string(frame);
+            form.Close();
+            return;
+        }
+    }
     if (Replaying() && std::uint32_t(FrameCount) >= recording_.FrameCount())
         form.Close();
 }

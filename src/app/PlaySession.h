@@ -7,7 +7,9 @@
 #include "platform/win/input.h"
 #include "platform/win/keys.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class TBasic;
 class TMainSystem;
@@ -50,6 +52,9 @@ class TPlaySession {
     // leaves an earlier recording of the same name as it was). False with the reason.
     bool Finish(std::string& problem);
     const std::string& EndLine() const { return endLine_; }
+    // A replay that reached another world than its recording: the line that says at which
+    // frame (the replay stopped there); empty when it did not.
+    const std::string& Divergence() const { return divergence_; }
     bool TakesShots() const { return shots_.Enabled(); }
     // Shots were all written.
     bool ShotsOk() const { return shots_.Ok(); }
@@ -68,6 +73,7 @@ class TPlaySession {
     TFrameShots shots_;
     TRecording recording_;
     std::string endLine_;
+    std::string divergence_;
 };
 
 // The session of this run, or null for plain play; set before the program runs.
@@ -76,5 +82,23 @@ extern TPlaySession* PlaySession;
 // The game's clock when it advances by the frame: frame n is drawn n/60 s after the start.
 DWORD FrameClock();
 
-// Sizes of the map and the archive the world will load, as a recording's header keeps them.
+// Sizes of the map and the archive the world will load, as a version 1 header keeps them.
 void ReadDataSizes(std::uint32_t& mapSize, std::uint32_t& archiveSize);
+
+// A data file the game reads, as it is here, and where it comes from: a path, or the name
+// with "(built into the program)" or "(there is none)".
+struct TDataFileHere {
+    TDataFileMark Mark;
+    std::string Where;
+};
+// Every data file the game reads: the map, the archive, the sheets, the background, the ice
+// ball and the tune, each from where the game would take it.
+std::vector<TDataFileHere> DataFilesHere();
+
+namespace play_session::testing {
+
+// Called after every frame just before its world check (null: none), so that a test can make
+// a replay's world differ from its recording's.
+void SetBeforeWorldCheck(std::function<void()> hook);
+
+} // namespace play_session::testing

@@ -94,6 +94,10 @@ TRunOutcome RunGame(const TProgramOptions& options)
     }
     if (!session.ShotsOk())
         outcome.Status = 1;
+    if (!session.Divergence().empty()) {
+        platform::ReportProblem(session.Divergence());
+        outcome.Status = 3;
+    }
     if (mode != TSessionMode::Play)
         outcome.EndLine = session.EndLine();
     return outcome;

@@ -1,4 +1,5 @@
-// The recording file: a fixed header, then run-length input and the events between frames,
+// The recording file: a header (version 2: with the data files' content hashes), then
+// run-length input, the events between frames and (version 2) a world check per frame,
 // numbers as little-endian words and LEB128 varints.
 #include "app/ReplayFile.h"
 
@@ -12,6 +13,9 @@ constexpr std::uint8_t kMagic[4] = {'O', 'v', 'R', 'c'};
 constexpr std::size_t kShortestRun = 4;
 // The shortest event: a one-byte frame step and the kind.
 constexpr std::size_t kShortestEvent = 2;
+// A data file's entry in a version 2 header: name length, a name of one byte, size, hash.
+constexpr std::size_t kShortestDataFile = 1 + 1 + 4 + 8;
+constexpr std::size_t kWorldCheckBytes = 2;
 constexpr std::uint8_t kShiftBits = std::uint8_t(ssShift | ssAlt | ssCtrl);
 constexpr std::uint8_t kKeyBits = std::uint8_t((1u << kRecordedKeyCount) - 1);
 
@@ -19,6 +23,12 @@ void PutWord(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out.push_back(std::uint8_t(value >> (8 * i)));
+}
+
+void PutWord64(std::vector<std::uint8_t>& out, std::uint64_t value)
+{
+    PutWord(out, std::uint32_t(value), 4);
+    PutWord(out, std::uint32_t(value >> 32), 4);
 }
 
 void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t value)
@@ -63,6 +73,17 @@ class TRecordingReader {
         for (int i = 0; i < size; ++i)
             value |= std::uint32_t(bytes_[offset_ + std::size_t(i)]) << (8 * i);
         offset_ += std::size_t(size);
+        return true;
+    }
+
+    bool Word64(std::uint64_t& value, const std::string& what)
+    {
+        std::uint32_t low = 0, high = 0;
+        if (Left() < 8)
+            return Fail(offset_, "the file ends inside " + what);
+        Word(low, 4, what);
+        Word(high, 4, what);
+        value = std::uint64_t(high) << 32 | low;
         return true;
     }
 
@@ -199,7 +220,60 @@ bool ReadEvents(TRecordingReader& in, std::uint32_t frameCount, std::uint32_t ev
     return true;
 }
 
+// A name a data file goes by: printable, without spaces or folder parts.
+bool PlainName(const std::string& name)
+{
+    return std::all_of(name.begin(), name.end(), [](char c) { return c > ' ' && c < 0x7F && c != '/' && c != '\\'; });
+}
+
+bool ReadDataFiles(TRecordingReader& in, TRecording& recording)
+{
+    const std::size_t countAt = in.Offset();
+    std::uint8_t count = 0;
+    if (!in.Byte(count, "the data file count"))
+        return false;
+    if (count > kMostDataFiles || count > in.Left() / kShortestDataFile)
+        return in.Fail(countAt,
+                       std::to_string(count) + " data files, more than " +
+                           (count > kMostDataFiles ? "a recording names" : "the file's remaining bytes can hold"));
+    recording.DataFiles.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::string name = "data file " + std::to_string(i + 1);
+        TDataFileMark mark;
+        const std::size_t at = in.Offset();
+        std::uint8_t length = 0;
+        if (!in.Byte(length, name + "'s name length"))
+            return false;
+        if (length == 0 || length > kLongestDataFileName)
+            return in.Fail(at, name + "'s name is " + std::to_string(length) + " bytes long (1 to " +
+                                   std::to_string(kLongestDataFileName) + ")");
+        if (in.Left() < length)
+            return in.Fail(in.Offset(), "the file ends inside " + name + "'s name");
+        for (std::uint8_t k = 0; k < length; ++k) {
+            std::uint8_t c = 0;
+            in.Byte(c, name + "'s name");
+            mark.Name.push_back(char(c));
+        }
+        if (!PlainName(mark.Name))
+            return in.Fail(at + 1, name + "'s name has a character no data file name has");
+        if (!in.Word(mark.Size, 4, name + "'s size") || !in.Word64(mark.Hash, name + "'s hash"))
+            return false;
+        recording.DataFiles.push_back(std::move(mark));
+    }
+    return true;
+}
+
 } // namespace
+
+std::uint64_t ContentHash(std::span<const std::uint8_t> bytes)
+{
+    std::uint64_t hash = 0xCBF29CE484222325u;
+    for (const std::uint8_t b : bytes) {
+        hash ^= b;
+        hash *= 0x100000001B3u;
+    }
+    return hash;
+}
 
 std::uint32_t TRecording::FrameCount() const
 {
@@ -222,15 +296,32 @@ std::vector<std::uint8_t> EncodeRecording(const TRecording& recording)
 {
     std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
     const std::uint32_t frameCount = recording.FrameCount();
-    PutWord(out, kRecordingVersion, 2);
-    PutWord(out, recording.MapSize, 4);
-    PutWord(out, recording.ArchiveSize, 4);
+    const bool first = recording.Version == 1;
+    PutWord(out, first ? 1 : kRecordingVersion, 2);
+    if (first) {
+        PutWord(out, recording.MapSize, 4);
+        PutWord(out, recording.ArchiveSize, 4);
+    }
     PutWord(out, frameCount, 4);
     PutWord(out, std::uint32_t(recording.Runs.size()), 4);
     std::uint32_t events = 0;
     for (const TReplayEvent& event : recording.Events)
         events += event.Frame >= 1 && event.Frame <= frameCount;
     PutWord(out, events, 4);
+    const std::size_t checks = first ? 0 : std::min<std::size_t>(recording.WorldChecks.size(), frameCount);
+    if (!first) {
+        PutWord(out, std::uint32_t(checks), 4);
+        const std::size_t files = std::min(recording.DataFiles.size(), kMostDataFiles);
+        out.push_back(std::uint8_t(files));
+        for (std::size_t i = 0; i < files; ++i) {
+            const TDataFileMark& mark = recording.DataFiles[i];
+            const std::size_t length = std::min(mark.Name.size(), kLongestDataFileName);
+            out.push_back(std::uint8_t(length));
+            out.insert(out.end(), mark.Name.begin(), mark.Name.begin() + std::ptrdiff_t(length));
+            PutWord(out, mark.Size, 4);
+            PutWord64(out, mark.Hash);
+        }
+    }
     POINT cursor{};
     for (const TInputRun& run : recording.Runs) {
         PutVarint(out, run.Frames);
@@ -251,6 +342,8 @@ std::vector<std::uint8_t> EncodeRecording(const TRecording& recording)
             out.push_back(event.Shift);
         }
     }
+    for (std::size_t i = 0; i < checks; ++i)
+        PutWord(out, recording.WorldChecks[i], 2);
     return out;
 }
 
@@ -267,31 +360,55 @@ bool DecodeRecording(std::span<const std::uint8_t> bytes, TRecording& recording,
     };
     if (bytes.size() < std::size(kMagic) || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()))
         return refuse(0, "not an OrvoNew recording (it does not start with \"OvRc\")");
-    std::uint32_t mark = 0, version = 0, frameCount = 0, runCount = 0, eventCount = 0;
+    std::uint32_t mark = 0, version = 0, frameCount = 0, runCount = 0, eventCount = 0, checkCount = 0;
     in.Word(mark, 4, "the mark");
     if (!in.Word(version, 2, "the version"))
         return refuse(0, "");
-    if (version != kRecordingVersion)
-        return refuse(4, "recording version " + std::to_string(version) + "; this program reads version " +
+    if (version != 1 && version != kRecordingVersion)
+        return refuse(4, "recording version " + std::to_string(version) + "; this program reads versions 1 to " +
                              std::to_string(kRecordingVersion));
-    if (!in.Word(recording.MapSize, 4, "the map's size") || !in.Word(recording.ArchiveSize, 4, "the archive's size") ||
-        !in.Word(frameCount, 4, "the frame count"))
+    recording.Version = std::uint16_t(version);
+    if (version == 1 &&
+        (!in.Word(recording.MapSize, 4, "the map's size") || !in.Word(recording.ArchiveSize, 4, "the archive's size")))
+        return refuse(0, "");
+    const std::size_t framesAt = in.Offset();
+    if (!in.Word(frameCount, 4, "the frame count"))
         return refuse(0, "");
     if (frameCount == 0 || frameCount > kMostRecordedFrames)
-        return refuse(14, "a recording of " + std::to_string(frameCount) + " frames (1 to " +
-                              std::to_string(kMostRecordedFrames) + " can be replayed)");
+        return refuse(framesAt, "a recording of " + std::to_string(frameCount) + " frames (1 to " +
+                                    std::to_string(kMostRecordedFrames) + " can be replayed)");
+    const std::size_t runsAt = in.Offset(), eventsAt = runsAt + 4, checksAt = eventsAt + 4;
     if (!in.Word(runCount, 4, "the run count") || !in.Word(eventCount, 4, "the event count"))
         return refuse(0, "");
+    if (version >= 2) {
+        if (!in.Word(checkCount, 4, "the world check count"))
+            return refuse(0, "");
+        if (checkCount > frameCount || checkCount > in.Left() / kWorldCheckBytes)
+            return refuse(checksAt, std::to_string(checkCount) + " world checks for " + std::to_string(frameCount) +
+                                        " frames in " + std::to_string(in.Left()) + " bytes");
+        if (!ReadDataFiles(in, recording))
+            return refuse(0, "");
+    }
     // Counts the rest of the file cannot hold are refused before anything is set aside for them.
-    if (runCount == 0 || runCount > frameCount || runCount > in.Left() / kShortestRun)
-        return refuse(18, std::to_string(runCount) + " runs for " + std::to_string(frameCount) + " frames in " +
-                              std::to_string(in.Left()) + " bytes");
-    if (eventCount > (in.Left() - runCount * kShortestRun) / kShortestEvent)
-        return refuse(22, std::to_string(eventCount) + " events, more than the file's " + std::to_string(in.Left()) +
-                              " remaining bytes can hold");
+    const std::size_t left = in.Left() - std::min<std::size_t>(in.Left(), checkCount * kWorldCheckBytes);
+    if (runCount == 0 || runCount > frameCount || runCount > left / kShortestRun)
+        return refuse(runsAt, std::to_string(runCount) + " runs for " + std::to_string(frameCount) + " frames in " +
+                                  std::to_string(left) + " bytes");
+    if (eventCount > (left - runCount * kShortestRun) / kShortestEvent)
+        return refuse(eventsAt, std::to_string(eventCount) + " events, more than the file's " + std::to_string(left) +
+                                    " remaining bytes can hold");
     if (!ReadRuns(in, frameCount, runCount, recording) || !ReadEvents(in, frameCount, eventCount, recording))
         return refuse(0, "");
+    if (in.Left() < std::size_t(checkCount) * kWorldCheckBytes)
+        return refuse(in.Offset(), "the file ends inside the world checks");
+    recording.WorldChecks.resize(checkCount);
+    for (std::uint16_t& check : recording.WorldChecks) {
+        std::uint32_t word = 0;
+        in.Word(word, 2, "a world check");
+        check = std::uint16_t(word);
+    }
     if (in.Left() != 0)
-        return refuse(in.Offset(), std::to_string(in.Left()) + " bytes after the last event");
+        return refuse(in.Offset(), std::to_string(in.Left()) + " bytes after the " +
+                                       (version >= 2 ? "last world check" : "last event"));
     return true;
 }

@@ -36,13 +36,32 @@ struct TReplayEvent {
     friend bool operator==(const TReplayEvent&, const TReplayEvent&) = default;
 };
 
+// The version written; version 1 files (sizes instead of hashes, no world checks) still read.
+inline constexpr std::uint16_t kRecordingVersion = 2;
+
+// A data file the session read, by the name the game asks for it ("Parola.HMp", "Parola1",
+// "Title.MID"), wherever it came from: its size and the content hash of its bytes (0 bytes
+// when there was none).
+struct TDataFileMark {
+    std::string Name;
+    std::uint32_t Size = 0;
+    std::uint64_t Hash = 0;
+    friend bool operator==(const TDataFileMark&, const TDataFileMark&) = default;
+};
+
 struct TRecording {
-    // Sizes of the map and the archive the recording was played on.
+    std::uint16_t Version = kRecordingVersion;
+    // Version 1: sizes of the map and the archive the recording was played on.
     std::uint32_t MapSize = 0;
     std::uint32_t ArchiveSize = 0;
+    // Version 2: every data file the session read.
+    std::vector<TDataFileMark> DataFiles;
     std::vector<TInputRun> Runs;
     // In frame order.
     std::vector<TReplayEvent> Events;
+    // Version 2: the world check after each of the first WorldChecks.size() frames (all of
+    // them, unless the recording ended inside a frame).
+    std::vector<std::uint16_t> WorldChecks;
 
     std::uint32_t FrameCount() const;
     // Appends one frame's input, lengthening the last run when nothing changed.
@@ -50,11 +69,16 @@ struct TRecording {
     friend bool operator==(const TRecording&, const TRecording&) = default;
 };
 
-inline constexpr std::uint16_t kRecordingVersion = 1;
+// Data files a version 2 header names at most, and the longest name.
+inline constexpr std::size_t kMostDataFiles = 32;
+inline constexpr std::size_t kLongestDataFileName = 63;
 // Longest recording read: the frame counter is a signed 32-bit number.
 inline constexpr std::uint32_t kMostRecordedFrames = 0x7FFFFFFFu;
 
-// The file's bytes (the layout is in docs/recording-format.md).
+// 64-bit FNV-1a of the bytes: the content hash a version 2 header keeps for each data file.
+std::uint64_t ContentHash(std::span<const std::uint8_t> bytes);
+
+// The file's bytes in the recording's version (the layout is in docs/recording-format.md).
 std::vector<std::uint8_t> EncodeRecording(const TRecording& recording);
 
 // Reads a recording; false with `problem` saying what is wrong and at which byte offset.

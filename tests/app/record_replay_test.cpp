@@ -1,10 +1,15 @@
 // Recording and replaying: a scripted session recorded through the real message loop replays
 // to the same frames and the same end-state line; replays refuse files made on other data or
-// damaged; a recording is written whole or not at all.
+// damaged, stop at the first frame whose world differs, and apply each event before its
+// frame; a recording is written whole or not at all.
+#include "actors/Mirage.h"
 #include "app/PlaySession.h"
+#include "map/MapCell.h"
+#include "platform/rtl/data_folder.h"
 #include "support/frame_compare.h"
 #include "support/problem_lines.h"
 #include "support/replay_run.h"
+#include "world/OvMain.h"
 
 #include "platform/win/window_focus.h"
 
@@ -43,6 +48,27 @@ const Step kScript[] = {
     {300, {400, 300}, {}},
 };
 constexpr int kScriptFrames = 300;
+
+void WriteBytes(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Undoes the world check hook however the test ends.
+struct ScopedWorldCheckHook {
+    explicit ScopedWorldCheckHook(std::function<void()> hook)
+    {
+        play_session::testing::SetBeforeWorldCheck(std::move(hook));
+    }
+    ~ScopedWorldCheckHook() { play_session::testing::SetBeforeWorldCheck(nullptr); }
+};
 
 const Step& StepFor(int frame)
 {
@@ -113,6 +139,16 @@ class RecordReplayTest : public HeadlessShellTest {
         PlaySession = nullptr;
         platform::SetClock(nullptr);
     }
+
+    // kScript recorded into `file`, written.
+    void RecordScript(const std::filesystem::path& file)
+    {
+        TPlaySession recording(TSessionMode::Record, file.string(), {});
+        PlayScript(recording);
+        std::string problem;
+        ASSERT_TRUE(recording.Finish(problem)) << problem;
+        ASSERT_EQ(recording.Recording().WorldChecks.size(), std::size_t(kScriptFrames));
+    }
 };
 
 } // namespace
@@ -141,6 +177,109 @@ TEST_F(RecordReplayTest, AReplayDrawsTheRecordedFramesAndEndsInTheRecordedState)
     for (const std::string& frame : frames) {
         SCOPED_TRACE(frame);
         EXPECT_EQ(frame_compare::Difference(recordedShots / frame, replayedShots / frame), "");
+    }
+}
+
+TEST_F(RecordReplayTest, AReplayOnChangedDataOfTheSameSizeIsRefusedNamingTheFile)
+{
+    const std::filesystem::path file = Scratch("data.orvorec");
+    RecordScript(file);
+    ASSERT_FALSE(HasFatalFailure());
+    // The town with every cell fenced off, the archive and the tune with one byte changed:
+    // each as long as the program's own.
+    auto fenceOff = [](std::vector<std::uint8_t>& map) {
+        for (std::size_t at = kMapHeaderSize + offsetof(TMapCell, Flags); at < map.size(); at += sizeof(TMapCell))
+            map[at] |= kFlagFenceOff;
+    };
+    auto flipLast = [](std::vector<std::uint8_t>& bytes) { bytes.back() ^= 1; };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<std::uint8_t>&)> change;
+    };
+    const Case cases[] = {{"Parola.HMp", fenceOff}, {"Byul.Dat", flipLast}, {"Title.MID", flipLast}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path data = Scratch(std::string("data-") + c.name);
+        std::filesystem::create_directories(data);
+        const std::string own = platform::FindDataFile(c.name);
+        ASSERT_FALSE(own.empty()) << "the program has no " << c.name << " beside it";
+        std::vector<std::uint8_t> bytes = ReadBytes(own);
+        const std::size_t size = bytes.size();
+        c.change(bytes);
+        ASSERT_EQ(bytes.size(), size);
+        WriteBytes(data / c.name, bytes);
+
+        int frames = 0;
+        ScopedWorldCheckHook count([&] { ++frames; });
+        ProblemLines lines;
+        TProgramOptions options = ReplayOptions(file, Scratch("data-shots"), 0);
+        options.DataFolder = data.string();
+        const ProgramRunResult run = RunProgramLike(options);
+        platform::SetDataFolder("");
+        EXPECT_EQ(run.Outcome.Status, 2);
+        EXPECT_EQ(frames, 0) << "the replay ran frames before it was refused";
+        ASSERT_EQ(lines.Lines().size(), 1u);
+        const std::string line = lines.Lines()[0];
+        EXPECT_EQ(line.rfind(file.string() + ": " + c.name + " is not the one it was recorded with: " +
+                                 (data / c.name).string() + " has " + std::to_string(size) + " bytes",
+                             0),
+                  0u)
+            << line;
+    }
+    // On the program's own data it replays to the end.
+    const ProgramRunResult run = RunProgramLike(ReplayOptions(file, Scratch("data-shots"), 0));
+    EXPECT_EQ(run.Outcome.Status, 0);
+    EXPECT_EQ(run.Outcome.EndLine.rfind("frame 300, ", 0), 0u) << run.Outcome.EndLine;
+}
+
+TEST_F(RecordReplayTest, AReplayWhoseWorldDiffersStopsAtTheFirstDifferingFrame)
+{
+    const std::filesystem::path file = Scratch("differs.orvorec");
+    RecordScript(file);
+    ASSERT_FALSE(HasFatalFailure());
+    // The character nudged by a fraction of a pixel, or an ice ball's flight bent, at frame N.
+    for (const int frame : {1, 137, 300}) {
+        SCOPED_TRACE(frame);
+        ScopedWorldCheckHook nudge([frame] {
+            if (FrameCount == frame && MainSystem && MainSystem->Actors[std::size_t(PlayerSlot)])
+                MainSystem->Actors[std::size_t(PlayerSlot)]->ExactX += 0.25f;
+        });
+        ProblemLines lines;
+        const ProgramRunResult run = RunProgramLike(ReplayOptions(file, Scratch("differs-shots"), 0));
+        EXPECT_EQ(run.Outcome.Status, 3);
+        EXPECT_EQ(run.Outcome.EndLine.rfind("frame " + std::to_string(frame) + ", ", 0), 0u) << run.Outcome.EndLine;
+        // The line about it is the run's only line naming the recording.
+        const std::vector<std::string> all = lines.Lines();
+        EXPECT_EQ(lines.CountWith({file.string().c_str()}), 1);
+        EXPECT_EQ(
+            std::count(all.begin(), all.end(),
+                       file.string() + ": the world differs from the recording at frame " + std::to_string(frame)),
+            1);
+    }
+}
+
+TEST(ReplayEvents, AnEventIsAppliedBeforeTheFrameItIsStampedWith)
+{
+    const std::filesystem::path folder = std::filesystem::current_path() / "replay-events";
+    std::filesystem::create_directories(folder);
+    for (const std::uint32_t stamped : {1u, 17u, 40u}) {
+        SCOPED_TRACE(stamped);
+        TRecording recorded;
+        for (TDataFileHere& here : DataFilesHere())
+            recorded.DataFiles.push_back(here.Mark);
+        recorded.Runs = {{40, {400, 300}, 0}};
+        recorded.Events = {{stamped, TReplayEventKind::KeyDown, VK_RETURN, std::uint8_t(ssAlt)}};
+        const std::filesystem::path file = folder / "event.orvorec";
+        WriteBytes(file, EncodeRecording(recorded));
+        // The frame that first ran in a window: Alt+Enter left full screen before it.
+        int windowed = 0;
+        ScopedWorldCheckHook watch([&] {
+            if (!DisplaySettings.FullScreen && windowed == 0)
+                windowed = FrameCount;
+        });
+        const ProgramRunResult run = RunProgramLike(ReplayOptions(file, folder / "shots", 0));
+        EXPECT_EQ(run.Outcome.Status, 0);
+        EXPECT_EQ(windowed, int(stamped));
     }
 }
 
@@ -194,7 +333,9 @@ TEST(ReplayRefusal, RefusesRecordingsOfOtherDataAndDamagedOnes)
     ReadDataSizes(mapSize, archiveSize);
     ASSERT_GT(mapSize, 0u);
     ASSERT_GT(archiveSize, 0u);
+    // Version 1 files name their data by size only.
     TRecording good;
+    good.Version = 1;
     good.MapSize = mapSize;
     good.ArchiveSize = archiveSize;
     good.Runs = {{10, {400, 300}, 0}};

@@ -9,9 +9,11 @@
 
 namespace {
 
+// A version 1 recording: the offsets of the damage tables are its layout's.
 TRecording SampleRecording()
 {
     TRecording r;
+    r.Version = 1;
     r.MapSize = 123456;
     r.ArchiveSize = 654321;
     r.Runs = {{3, {0, 0}, 0}, {1, {400, 300}, 0x01}, {250, {-40, 620}, 0x02 | 0x04}, {2, {799, 599}, 0x7F}};
@@ -19,6 +21,18 @@ TRecording SampleRecording()
                 {4, TReplayEventKind::KeyDown, VK_RETURN, std::uint8_t(ssAlt)},
                 {4, TReplayEventKind::Deactivated, 0, 0},
                 {200, TReplayEventKind::KeyDown, VK_RETURN, std::uint8_t(ssAlt | ssShift | ssCtrl)}};
+    return r;
+}
+
+// The same input in version 2, with three data files and a world check per frame.
+TRecording SampleRecording2()
+{
+    TRecording r = SampleRecording();
+    r.Version = 2;
+    r.MapSize = r.ArchiveSize = 0;
+    r.DataFiles = {{"Parola.HMp", 144388, 0x0123456789ABCDEFu}, {"Parola1", 0, ContentHash({})}, {"Title.MID", 1, 7}};
+    for (std::uint32_t i = 0; i < r.FrameCount(); ++i)
+        r.WorldChecks.push_back(std::uint16_t(i * 40503u));
     return r;
 }
 
@@ -49,7 +63,10 @@ TEST(RecordingFile, ReadsBackWhatWasWritten)
     TRecording longRun;
     longRun.Runs = {{kMostRecordedFrames, {1, 2}, 0x10}};
     longRun.Events = {{kMostRecordedFrames, TReplayEventKind::KeyDown, VK_F12, 0}};
-    for (const TRecording& written : {SampleRecording(), extremes, oneFrame, longRun}) {
+    // A recording that ended inside a frame has one check fewer than frames.
+    TRecording unfinished = SampleRecording2();
+    unfinished.WorldChecks.pop_back();
+    for (const TRecording& written : {SampleRecording(), extremes, oneFrame, longRun, SampleRecording2(), unfinished}) {
         const std::vector<std::uint8_t> bytes = EncodeRecording(written);
         TRecording read;
         std::string problem;
@@ -87,14 +104,16 @@ TEST(RecordingFile, StillInputTakesAFewBytes)
 
 TEST(RecordingFile, RefusesAFileCutShortAtAnyByte)
 {
-    const std::vector<std::uint8_t> whole = EncodeRecording(SampleRecording());
-    for (std::size_t length = 0; length < whole.size(); ++length) {
-        SCOPED_TRACE(testing::Message() << "the first " << length << " bytes");
-        const std::string problem = Refusal({whole.begin(), whole.begin() + std::ptrdiff_t(length)});
-        // The offset named lies inside what there is: the count that cannot fit or the
-        // field that is cut.
-        ASSERT_EQ(problem.rfind("byte ", 0), 0u) << problem;
-        EXPECT_LE(std::stoul(problem.substr(5)), length) << problem;
+    for (const TRecording& recording : {SampleRecording(), SampleRecording2()}) {
+        const std::vector<std::uint8_t> whole = EncodeRecording(recording);
+        for (std::size_t length = 0; length < whole.size(); ++length) {
+            SCOPED_TRACE(testing::Message() << "the first " << length << " bytes");
+            const std::string problem = Refusal({whole.begin(), whole.begin() + std::ptrdiff_t(length)});
+            // The offset named lies inside what there is: the count that cannot fit or the
+            // field that is cut.
+            ASSERT_EQ(problem.rfind("byte ", 0), 0u) << problem;
+            EXPECT_LE(std::stoul(problem.substr(5)), length) << problem;
+        }
     }
 }
 
@@ -113,7 +132,8 @@ TEST(RecordingFile, RefusesForeignAndDamagedFilesNamingTheOffset)
     };
     const Case cases[] = {
         {"a PNG", [](auto& b) { b[0] = 0x89; }, "byte 0: not an OrvoNew recording"},
-        {"a later version", [](auto& b) { b[4] = 2; }, "byte 4: recording version 2; this program reads version 1"},
+        {"a later version", [](auto& b) { b[4] = 3; },
+         "byte 4: recording version 3; this program reads versions 1 to 2"},
         {"no frames", [](auto& b) { PutWord(b, 14, 0); }, "byte 14: a recording of 0 frames"},
         {"more frames than a counter holds", [](auto& b) { PutWord(b, 14, 0x80000000u); },
          "byte 14: a recording of 2147483648 frames"},
@@ -152,9 +172,48 @@ TEST(RecordingFile, RefusesForeignAndDamagedFilesNamingTheOffset)
     }
 }
 
+TEST(RecordingFile, RefusesDamagedVersion2HeadersAndChecksNamingTheOffset)
+{
+    const std::vector<std::uint8_t> good = EncodeRecording(SampleRecording2());
+    // 22 bytes of counts, the data file count at 22, the first entry's name length at 23.
+    constexpr std::size_t kFiles = 22;
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<std::uint8_t>&)> damage;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {"no frames", [](auto& b) { PutWord(b, 6, 0); }, "byte 6: a recording of 0 frames"},
+        {"more checks than frames", [](auto& b) { PutWord(b, 18, 257); }, "byte 18: 257 world checks for 256 frames"},
+        {"more runs than bytes", [](auto& b) { PutWord(b, 10, 200); }, "byte 10: 200 runs for 256 frames"},
+        {"more events than bytes", [](auto& b) { PutWord(b, 14, 0xFFFFFFFFu); }, "byte 14: 4294967295 events"},
+        {"too many data files", [](auto& b) { b[kFiles] = 33; }, "byte 22: 33 data files, more than a recording names"},
+        {"a nameless data file", [](auto& b) { b[kFiles + 1] = 0; }, "byte 23: data file 1's name is 0 bytes long"},
+        {"a data file name with a folder", [](auto& b) { b[kFiles + 2] = '/'; },
+         "byte 24: data file 1's name has a character"},
+        {"checks cut short", [](auto& b) { b.resize(b.size() - 1); }, "the file ends inside the world checks"},
+        {"bytes after the checks", [](auto& b) { b.push_back(0); }, "1 bytes after the last world check"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes = good;
+        c.damage(bytes);
+        const std::string problem = Refusal(bytes);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
+TEST(RecordingFile, ContentHashIsFnv1a64)
+{
+    const std::uint8_t a[] = {'a'};
+    EXPECT_EQ(ContentHash({}), 0xCBF29CE484222325u);
+    EXPECT_EQ(ContentHash(a), 0xAF63DC4C8601EC8Cu);
+}
+
 TEST(RecordingFile, RefusesACursorMovedOutOfRange)
 {
     TRecording r;
+    r.Version = 1;
     r.Runs = {{1, {std::numeric_limits<std::int32_t>::max(), 0}, 0},
               {1, {std::numeric_limits<std::int32_t>::max(), 0}, 1}};
     std::vector<std::uint8_t> bytes = EncodeRecording(r);

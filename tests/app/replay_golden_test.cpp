@@ -1,7 +1,7 @@
-// Golden frames: each recording under fixtures/replays, made by playing the game, replayed
+// Golden frames: each recording found in fixtures/replays, made by playing the game, replayed
 // headless draws its golden frames byte for byte and ends in the state its recording ended
-// in, with the AVX2 forms of the pixel loops on and off. After an intended change to what is
-// drawn, scripts/update-golden.sh writes the golden frames anew.
+// in, under every width of the pixel loops. After an intended change to what is drawn,
+// scripts/update-golden.sh writes the golden frames and the end lines anew.
 #include "support/frame_compare.h"
 #include "support/replay_run.h"
 
@@ -9,8 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 
 namespace {
 
@@ -23,9 +26,25 @@ using platform::InstructionSet;
 
 // A recording, and the widest instruction set the pixel loops may use while it replays.
 struct GoldenCase {
-    const char* Recording;
+    std::string Recording;
     InstructionSet Ceiling;
 };
+
+// Every NAME.orvorec of the folder (with its NAME.end and NAME/ of golden frames), under each
+// instruction set: a new case is a recording added, not a line here.
+std::vector<GoldenCase> GoldenCases()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(kReplays))
+        if (entry.path().extension() == ".orvorec")
+            names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::vector<GoldenCase> cases;
+    for (const InstructionSet ceiling : {InstructionSet::Avx2, InstructionSet::Ssse3, InstructionSet::Sse2})
+        for (const std::string& name : names)
+            cases.push_back({name, ceiling});
+    return cases;
+}
 
 void PrintTo(const GoldenCase& c, std::ostream* out)
 {
@@ -34,7 +53,11 @@ void PrintTo(const GoldenCase& c, std::ostream* out)
 
 std::string CaseName(const testing::TestParamInfo<GoldenCase>& info)
 {
-    return std::string(info.param.Recording) + "_" + platform::NameOf(info.param.Ceiling);
+    std::string name = info.param.Recording + "_" + platform::NameOf(info.param.Ceiling);
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
 }
 
 bool Updating()
@@ -66,10 +89,11 @@ class ReplayGoldenTest : public testing::TestWithParam<GoldenCase> {};
 TEST_P(ReplayGoldenTest, DrawsTheGoldenFramesAndEndsWhereItsRecordingEnded)
 {
     const GoldenCase& c = GetParam();
-    const std::filesystem::path recording = kReplays / (std::string(c.Recording) + ".orvorec");
+    const std::filesystem::path recording = kReplays / (c.Recording + ".orvorec");
     const std::filesystem::path golden = kReplays / c.Recording;
-    const std::filesystem::path shots = std::filesystem::current_path() / "replay-frames" /
-                                        (std::string(c.Recording) + "-" + platform::NameOf(c.Ceiling));
+    const std::filesystem::path endFile = kReplays / (c.Recording + ".end");
+    const std::filesystem::path shots =
+        std::filesystem::current_path() / "replay-frames" / (c.Recording + "-" + platform::NameOf(c.Ceiling));
     ASSERT_TRUE(std::filesystem::is_regular_file(recording)) << recording;
 
     // Every form draws the same frames, so each replays to the same golden ones.
@@ -79,13 +103,22 @@ TEST_P(ReplayGoldenTest, DrawsTheGoldenFramesAndEndsWhereItsRecordingEnded)
     }();
     ASSERT_EQ(run.Outcome.Status, 0);
     EXPECT_TRUE(run.Boxes.empty()) << run.Boxes.front();
-    EXPECT_EQ(run.Outcome.EndLine, FirstLine(kReplays / (std::string(c.Recording) + ".end")));
-
     if (Updating()) {
-        if (c.Ceiling == InstructionSet::Avx2)
+        // The widest form writes; the narrower ones, run after it, are held to what it wrote.
+        if (c.Ceiling == InstructionSet::Avx2) {
+            const std::string before = FirstLine(endFile);
+            if (before != run.Outcome.EndLine) {
+                std::ofstream(endFile) << run.Outcome.EndLine << "\n";
+                std::cout << endFile.filename().string() << ": " << (before.empty() ? "(none)" : before) << "\n  now "
+                          << run.Outcome.EndLine << "\n";
+            }
             ReplaceGoldenFrames(shots, golden);
-        return;
+            return;
+        }
     }
+    EXPECT_EQ(run.Outcome.EndLine, FirstLine(endFile));
+    if (Updating())
+        return;
     const std::vector<std::string> frames = PngNames(golden);
     ASSERT_FALSE(frames.empty()) << "no golden frames in " << golden << "; scripts/update-golden.sh makes them";
     EXPECT_EQ(PngNames(shots), frames) << "the replay drew other frames than the golden ones";
@@ -97,13 +130,4 @@ TEST_P(ReplayGoldenTest, DrawsTheGoldenFramesAndEndsWhereItsRecordingEnded)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Recordings, ReplayGoldenTest,
-    testing::Values(GoldenCase{"walk", InstructionSet::Avx2}, GoldenCase{"throw", InstructionSet::Avx2},
-                    GoldenCase{"blocked", InstructionSet::Avx2}, GoldenCase{"edges", InstructionSet::Avx2},
-                    GoldenCase{"toggle", InstructionSet::Avx2}, GoldenCase{"interior", InstructionSet::Avx2},
-                    // The ice balls, the window and the fire through the narrower forms.
-                    GoldenCase{"throw", InstructionSet::Ssse3}, GoldenCase{"toggle", InstructionSet::Ssse3},
-                    GoldenCase{"interior", InstructionSet::Ssse3}, GoldenCase{"throw", InstructionSet::Sse2},
-                    GoldenCase{"toggle", InstructionSet::Sse2}, GoldenCase{"interior", InstructionSet::Sse2}),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Recordings, ReplayGoldenTest, testing::ValuesIn(GoldenCases()), CaseName);

@@ -179,13 +179,17 @@ std::uint32_t ChannelOf(std::uint32_t word, std::uint32_t mask)
 
 // 16- and 32-bit pictures with colour masks, read here rather than by SDL, which refuses masks
 // it has no pixel format for. The display's own 16-bit layouts stay 16-bit; any other masks
-// give a 32-bit DIB.
-HBITMAP DibFromBitfields(const std::uint8_t* file, const HeaderFacts& facts, int cx, int cy)
+// give a 32-bit DIB. The pixels are read straight from the file's bytes, so the rows are
+// measured against its size here too, not only where the header is judged.
+HBITMAP DibFromBitfields(const std::uint8_t* file, std::size_t size, const HeaderFacts& facts, int cx, int cy)
 {
     const int width = int(facts.width);
     const int height = int(facts.Rows());
     const int bytes = int(facts.bitCount / 8);
     const std::ptrdiff_t stride = (std::ptrdiff_t(width) * facts.bitCount + 31) / 32 * 4;
+    if (facts.pixelOffset > size ||
+        std::uint64_t(size - facts.pixelOffset) < std::uint64_t(stride) * std::uint64_t(height))
+        return Refuse("the file ends before its pixels do");
     const std::uint8_t* pixels = file + facts.pixelOffset;
     const std::uint32_t red = facts.masks[0], green = facts.masks[1], blue = facts.masks[2];
     auto wordAt = [&](int x, int y) {
@@ -219,7 +223,7 @@ HBITMAP LoadBitmapFromMemory(const void* bytes, std::size_t size, int cx, int cy
     if (cx > kLargestSurfaceSide || cy > kLargestSurfaceSide)
         return Refuse("the asked size is larger than the largest surface");
     if (facts.compression == kBitfields)
-        return DibFromBitfields(file, facts, cx, cy);
+        return DibFromBitfields(file, size, facts, cx, cy);
     SDL_RWops* stream = SDL_RWFromConstMem(bytes, int(size));
     if (!stream)
         return Refuse("the picture could not be decoded");

@@ -238,6 +238,38 @@ TEST(LoadImage, MalformedBytesGiveNull)
     EXPECT_TRUE(bitmap);
 }
 
+// Masked pictures are read by our own loop, not SDL's: a file cut short inside its pixels
+// must be refused before that loop runs off its end.
+TEST(LoadImage, MaskedPicturesCutShortAreRefused)
+{
+    BmpPicture words565 = SmallPictures()[4].picture;
+    ASSERT_TRUE(words565.bitfields);
+    BmpPicture quads = MakePicture(3, 2, 32);
+    quads.bitfields = true;
+    quads.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+    quads.pixels = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x000000, 0x808080};
+    struct Case {
+        const char* name;
+        BmpPicture picture;
+        std::size_t cut; // bytes off the end
+    };
+    // A 3-pixel row is 8 bytes at 16 bits and 12 at 32.
+    const Case cases[] = {{"16 bits, one byte", words565, 1},
+                          {"16 bits, a row", words565, 8},
+                          {"32 bits, one byte", quads, 1},
+                          {"32 bits, a row", quads, 12},
+                          {"32 bits, every pixel", quads, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> whole = EncodeBmp(c.picture);
+        BitmapPtr loaded(platform::LoadBitmapFromMemory(whole.data(), whole.size(), 0, 0));
+        ASSERT_TRUE(loaded) << "the whole picture does not load";
+        const std::vector<std::uint8_t> cut(whole.begin(), whole.end() - std::ptrdiff_t(c.cut));
+        EXPECT_EQ(platform::LoadBitmapFromMemory(cut.data(), cut.size(), 0, 0), nullptr);
+        EXPECT_EQ(platform::LastBitmapRefusal(), "the file ends before its pixels do");
+    }
+}
+
 TEST(GetObject, AnswersOnlyForLiveBitmapsAndBigEnoughBuffers)
 {
     const std::vector<std::uint8_t> file = EncodeBmp(SmallPictures()[5].picture);
