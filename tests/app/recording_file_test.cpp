@@ -51,6 +51,24 @@ void PutWord(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t val
         bytes[at + std::size_t(i)] = std::uint8_t(value >> (8 * i));
 }
 
+// One way to damage a good file, and what the refusal must say.
+struct TDamage {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    std::string problem;
+};
+
+template <std::size_t N> void ExpectRefusals(const std::vector<std::uint8_t>& good, const TDamage (&cases)[N])
+{
+    for (const TDamage& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes = good;
+        c.damage(bytes);
+        const std::string problem = Refusal(bytes);
+        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    }
+}
+
 } // namespace
 
 TEST(RecordingFile, ReadsBackWhatWasWritten)
@@ -125,12 +143,7 @@ TEST(RecordingFile, RefusesForeignAndDamagedFilesNamingTheOffset)
     // The four events take 2 + 4 + 2 + 5 bytes at the end: the last one's frame step (196)
     // takes two bytes.
     const std::size_t events = good.size() - 13;
-    struct Case {
-        const char* what;
-        std::function<void(std::vector<std::uint8_t>&)> damage;
-        std::string problem;
-    };
-    const Case cases[] = {
+    const TDamage cases[] = {
         {"a PNG", [](auto& b) { b[0] = 0x89; }, "byte 0: not an OrvoNew recording"},
         {"a later version", [](auto& b) { b[4] = 3; },
          "byte 4: recording version 3; this program reads versions 1 to 2"},
@@ -163,13 +176,7 @@ TEST(RecordingFile, RefusesForeignAndDamagedFilesNamingTheOffset)
         {"a strange shift state", [](auto& b) { b[b.size() - 1] = 0xF0; }, "event 4's shift state has bits"},
         {"bytes after the end", [](auto& b) { b.push_back(0); }, "1 bytes after the last event"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> bytes = good;
-        c.damage(bytes);
-        const std::string problem = Refusal(bytes);
-        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-    }
+    ExpectRefusals(good, cases);
 }
 
 TEST(RecordingFile, RefusesDamagedVersion2HeadersAndChecksNamingTheOffset)
@@ -177,12 +184,7 @@ TEST(RecordingFile, RefusesDamagedVersion2HeadersAndChecksNamingTheOffset)
     const std::vector<std::uint8_t> good = EncodeRecording(SampleRecording2());
     // 22 bytes of counts, the data file count at 22, the first entry's name length at 23.
     constexpr std::size_t kFiles = 22;
-    struct Case {
-        const char* what;
-        std::function<void(std::vector<std::uint8_t>&)> damage;
-        std::string problem;
-    };
-    const Case cases[] = {
+    const TDamage cases[] = {
         {"no frames", [](auto& b) { PutWord(b, 6, 0); }, "byte 6: a recording of 0 frames"},
         {"more checks than frames", [](auto& b) { PutWord(b, 18, 257); }, "byte 18: 257 world checks for 256 frames"},
         {"more runs than bytes", [](auto& b) { PutWord(b, 10, 200); }, "byte 10: 200 runs for 256 frames"},
@@ -194,13 +196,7 @@ TEST(RecordingFile, RefusesDamagedVersion2HeadersAndChecksNamingTheOffset)
         {"checks cut short", [](auto& b) { b.resize(b.size() - 1); }, "the file ends inside the world checks"},
         {"bytes after the checks", [](auto& b) { b.push_back(0); }, "1 bytes after the last world check"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<std::uint8_t> bytes = good;
-        c.damage(bytes);
-        const std::string problem = Refusal(bytes);
-        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
-    }
+    ExpectRefusals(good, cases);
 }
 
 TEST(RecordingFile, ContentHashIsFnv1a64)
