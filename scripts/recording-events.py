@@ -28,9 +28,17 @@ def main(path, show_runs):
     data = open(path, "rb").read()
     if data[:4] != b"OvRc":
         sys.exit(f"{path}: not a recording")
-    frames, runs, events = struct.unpack_from("<III", data, 14)
+    (version,) = struct.unpack_from("<H", data, 4)
+    if version == 1:
+        frames, runs, events = struct.unpack_from("<III", data, 14)
+        at = 26
+    else:
+        # Version 2: the counts, then the data files (name, size, content hash).
+        frames, runs, events, _checks = struct.unpack_from("<IIII", data, 6)
+        at = 23
+        for _ in range(data[22]):
+            at += 1 + data[at] + 4 + 8
     print(f"frames {frames}")
-    at = 26
     first = 1
     x = y = 0
     for _ in range(runs):
