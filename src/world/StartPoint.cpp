@@ -134,7 +134,7 @@ TStart ChooseStart(const TMap& map, TFootprint footprint)
         return {*start, TStartFrom::NoStandingRoom};
     }
     if (standable(kCharacterStart))
-        return {kCharacterStart, TStartFrom::DesignPoint};
+        return {kCharacterStart, TStartFrom::TownPoint};
     // The middle of the map's diamond: halfway between the middles of its first and last cells.
     const std::int64_t width = map.Width();
     const std::int64_t height = map.Height();

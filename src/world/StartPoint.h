@@ -44,9 +44,9 @@ std::optional<POINT> NearestStandable(const TMap& map, TFootprint footprint, POI
 enum class TStartFrom {
     MapStart,      // the map's own start
     NearMapStart,  // the map's start cannot be stood on: the nearest cell that can
-    DesignPoint,   // no start on the map (or one off it): the design's point
+    TownPoint,     // no start on the map (or one off it): the town's start point
     NearCentre,    // ... which cannot be stood on: the cell nearest the map's centre
-    NoStandingRoom // no cell to stand on: the start asked for (or the design's point), where
+    NoStandingRoom // no cell to stand on: the start asked for (or the town's start point), where
                    // the character cannot move
 };
 
@@ -56,9 +56,9 @@ struct TStart {
 };
 
 // The character's start on `map`: the map's start when it gives one on the map, else the
-// design's point kCharacterStart; either moved to the nearest standable cell when the
-// character cannot stand there (from the start, or from the map's centre for the design's
-// point).
+// town's start point kCharacterStart; either moved to the nearest standable cell when the
+// character cannot stand there (from the start, or from the map's centre for the town's
+// start point).
 TStart ChooseStart(const TMap& map, TFootprint footprint);
 
 // The view origin that shows a character at `character` where the town shows its own at the

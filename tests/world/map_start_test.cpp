@@ -1,5 +1,5 @@
-// Maps of any size and where the character starts on them: the map's own start, the design's
-// point, the standable cell nearest the map's centre; the first view on the character, and
+// Maps of any size and where the character starts on them: the map's own start, the town's
+// start point, the standable cell nearest the map's centre; the first view on the character, and
 // the character walking from there.
 #include "actors/actor_world.h"
 
@@ -95,7 +95,7 @@ TEST_F(MapStartTest, TheTownKeepsItsStartAndItsFirstView)
     EXPECT_FALSE(MainSystem->Map->Start()) << "the town's file carries no start";
     EXPECT_EQ((POINT{Character().X, Character().Y}), kCharacterStart);
     EXPECT_EQ((POINT{ViewX, ViewY}), (POINT{kViewStartX, kViewStartY}));
-    EXPECT_EQ(start_point::ChooseStart(*MainSystem->Map, Footprint()).From, start_point::TStartFrom::DesignPoint);
+    EXPECT_EQ(start_point::ChooseStart(*MainSystem->Map, Footprint()).From, start_point::TStartFrom::TownPoint);
 }
 
 struct StartCase {
@@ -115,15 +115,15 @@ const StartCase kStartCases[] = {
     {"40 x 40 without a start", 40, {}, {}, {}, From::NearCentre},
     {"60 x 60 without a start", 60, {}, {}, {}, From::NearCentre},
     {"200 x 200 without a start", 200, {}, {}, {}, From::NearCentre},
-    {"100 x 100 without a start", 100, {}, {}, {}, From::DesignPoint},
-    {"100 x 100, the design's point in the water", 100, {}, {}, {{14, 34}, {13, 34}, {14, 33}}, From::NearCentre},
+    {"100 x 100 without a start", 100, {}, {}, {}, From::TownPoint},
+    {"100 x 100, the town's start point in the water", 100, {}, {}, {{14, 34}, {13, 34}, {14, 33}}, From::NearCentre},
     {"40 x 40 with a start", 40, TCell{5, 30}, {}, {}, From::MapStart},
     {"60 x 60 with a start", 60, TCell{50, 12}, {}, {}, From::MapStart},
     {"200 x 200 with a start", 200, TCell{150, 170}, {}, {}, From::MapStart},
     {"200 x 200 with a start off a cell's middle", 200, {}, POINT{7001, 2393}, {}, From::MapStart},
     {"a start in the water: the nearest cell that is not", 60, TCell{30, 30}, {}, {{30, 30}}, From::NearMapStart},
     {"a start off the map is not used", 60, {}, POINT{-5000, 300}, {}, From::NearCentre},
-    {"a start off a 100 x 100 map: the design's point", 100, {}, POINT{20, 20}, {}, From::DesignPoint},
+    {"a start off a 100 x 100 map: the town's start point", 100, {}, POINT{20, 20}, {}, From::TownPoint},
 };
 
 TEST_F(MapStartTest, TheCharacterStartsOnItsCellWithTheViewOnItAndWalks)
@@ -143,7 +143,7 @@ TEST_F(MapStartTest, TheCharacterStartsOnItsCellWithTheViewOnItAndWalks)
             EXPECT_EQ(at, *start);
             EXPECT_TRUE(problems.Lines().empty());
             break;
-        case From::DesignPoint:
+        case From::TownPoint:
             EXPECT_EQ(at, kCharacterStart);
             break;
         case From::NearMapStart:
@@ -186,7 +186,7 @@ TEST_F(MapStartTest, TheCharacterStartsOnItsCellWithTheViewOnItAndWalks)
     }
 }
 
-TEST_F(MapStartTest, OnAMapWithoutStandingRoomTheCharacterStaysOnTheDesignsPoint)
+TEST_F(MapStartTest, OnAMapWithoutStandingRoomTheCharacterStaysOnTheTownsStartPoint)
 {
     std::set<TCell> everywhere;
     for (std::int32_t row = 0; row < 40; ++row)
