@@ -11,24 +11,6 @@
 
 namespace {
 
-// Owns a loaded bitmap handle for the length of a load.
-class TLoadedBitmap {
-  public:
-    explicit TLoadedBitmap(HANDLE handle) : bitmap_(static_cast<HBITMAP>(handle)) {}
-    ~TLoadedBitmap()
-    {
-        if (bitmap_)
-            DeleteObject(bitmap_);
-    }
-    TLoadedBitmap(const TLoadedBitmap&) = delete;
-    TLoadedBitmap& operator=(const TLoadedBitmap&) = delete;
-
-    HBITMAP Get() const { return bitmap_; }
-
-  private:
-    HBITMAP bitmap_;
-};
-
 HANDLE LoadBitmapFile(const std::string& path)
 {
     return LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION | LR_LOADFROMFILE);
@@ -60,7 +42,7 @@ std::unique_ptr<TEffectTexture> TGxDirect3D::LoadEffect(const std::string& fileN
 {
     if (!Device)
         return nullptr;
-    TLoadedBitmap bitmap(LoadEffectBitmap(fileName));
+    TOwnedBitmap bitmap(LoadEffectBitmap(fileName));
     return EffectFromBitmap(bitmap.Get());
 }
 

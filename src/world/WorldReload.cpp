@@ -26,23 +26,6 @@ bool Kept(const std::string& problem, const char* what)
     return false;
 }
 
-// Owns a bitmap for the length of a reload.
-class TBitmapHolder {
-  public:
-    explicit TBitmapHolder(HBITMAP bitmap) : bitmap_(bitmap) {}
-    ~TBitmapHolder()
-    {
-        if (bitmap_)
-            DeleteObject(bitmap_);
-    }
-    TBitmapHolder(const TBitmapHolder&) = delete;
-    TBitmapHolder& operator=(const TBitmapHolder&) = delete;
-    HBITMAP Get() const { return bitmap_; }
-
-  private:
-    HBITMAP bitmap_;
-};
-
 } // namespace
 
 bool TMainSystem::ReloadMap()
@@ -86,7 +69,7 @@ bool TMainSystem::ReloadEffect()
         effect = Effects3D->LoadEffect(data_files::kIceBall);
     } else {
         std::string why;
-        const TBitmapHolder bitmap(platform::ReadBitmapFile(path, why));
+        const TOwnedBitmap bitmap(platform::ReadBitmapFile(path, why));
         if (!bitmap.Get())
             return Kept(path + ": " + why, "ice ball");
         effect = Effects3D->EffectFromBitmap(bitmap.Get());

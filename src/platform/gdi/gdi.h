@@ -70,6 +70,24 @@ HANDLE LoadImageA(HINSTANCE instance, const char* name, UINT type, int cx, int c
 int GetObjectA(HGDIOBJ object, int bufferSize, void* buffer);
 BOOL DeleteObject(HGDIOBJ object);
 
+// Owns a bitmap handle (as LoadImageA gives it) and deletes it at the end of its scope.
+class TOwnedBitmap {
+  public:
+    explicit TOwnedBitmap(HANDLE handle) : bitmap_(static_cast<HBITMAP>(handle)) {}
+    ~TOwnedBitmap()
+    {
+        if (bitmap_)
+            DeleteObject(bitmap_);
+    }
+    TOwnedBitmap(const TOwnedBitmap&) = delete;
+    TOwnedBitmap& operator=(const TOwnedBitmap&) = delete;
+
+    HBITMAP Get() const { return bitmap_; }
+
+  private:
+    HBITMAP bitmap_;
+};
+
 // A memory context compatible with `dc` (null: the screen, at the desktop's depth).
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);
