@@ -14,16 +14,6 @@
 
 namespace {
 
-std::string MapFileName()
-{
-    return WithDefaultExtension(data_files::kMap, data_files::kMapExtension);
-}
-
-std::string ArchiveFileName()
-{
-    return WithDefaultExtension(data_files::kArchive, data_files::kArchiveExtension);
-}
-
 // A line for the maker that the save was seen, with how long after it: the picture changes
 // without a word, and a map edit may change nothing that is in view.
 void SayReloaded(const platform::TFileStamp& stamp, const std::string& name)
@@ -42,7 +32,11 @@ TDataWatch::TDataWatch() : files_(WatchedFiles()), watch_(Locators(files_)) {}
 
 std::vector<TDataWatch::TWatched> TDataWatch::WatchedFiles()
 {
-    std::vector<TWatched> files = {{TKind::Map, {}}, {TKind::Archive, {}}, {TKind::Effect, {}}};
+    std::vector<TWatched> files = {
+        {TKind::Map, WithDefaultExtension(data_files::kMap, data_files::kMapExtension)},
+        {TKind::Archive, WithDefaultExtension(data_files::kArchive, data_files::kArchiveExtension)},
+        {TKind::Effect, data_files::kIceBall},
+    };
     if (Display)
         for (const std::string& name : Display->PictureNames())
             files.push_back({TKind::Picture, name});
@@ -55,20 +49,10 @@ std::vector<platform::TFileWatch::TLocate> TDataWatch::Locators(const std::vecto
     // folder, or leaves it for the one beside the program, is a change too.
     std::vector<platform::TFileWatch::TLocate> locators;
     for (const TWatched& file : files) {
-        switch (file.Kind) {
-        case TKind::Map:
-            locators.push_back([] { return platform::FindDataFile(MapFileName()); });
-            break;
-        case TKind::Archive:
-            locators.push_back([] { return platform::FindDataFile(ArchiveFileName()); });
-            break;
-        case TKind::Effect:
-            locators.push_back([] { return platform::FindDataFile(data_files::kIceBall); });
-            break;
-        case TKind::Picture:
+        if (file.Kind == TKind::Picture)
             locators.push_back([name = file.Name] { return LooseBitmapFile(name); });
-            break;
-        }
+        else
+            locators.push_back([name = file.Name] { return platform::FindDataFile(name); });
     }
     return locators;
 }
@@ -90,12 +74,7 @@ bool TDataWatch::ReloadChanged(const std::vector<std::size_t>& changed)
         if (!Reload(files_[i]))
             continue;
         any = true;
-        const TWatched& file = files_[i];
-        const std::string name = file.Kind == TKind::Map       ? MapFileName()
-                                 : file.Kind == TKind::Archive ? ArchiveFileName()
-                                 : file.Kind == TKind::Effect  ? std::string(data_files::kIceBall)
-                                                               : file.Name;
-        SayReloaded(watch_.Known(i), name);
+        SayReloaded(watch_.Known(i), files_[i].Name);
     }
     return any;
 }

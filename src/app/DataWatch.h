@@ -24,7 +24,8 @@ class TDataWatch {
     enum class TKind { Map, Archive, Picture, Effect };
     struct TWatched {
         TKind Kind;
-        std::string Name; // a picture's name on the display; empty for the others
+        // The file's name as its reader asks for it; a picture's name on the display.
+        std::string Name;
     };
     static std::vector<TWatched> WatchedFiles();
     static std::vector<platform::TFileWatch::TLocate> Locators(const std::vector<TWatched>& files);
