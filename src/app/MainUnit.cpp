@@ -241,16 +241,21 @@ void TBasic::NextFrame()
         Pacer.Restart();
     int worldFrames = 1;
     if (PacedFrames) {
-        DWORD hertz = 0;
-        const bool known = Display && Display->DDObject && Display->DDObject->GetMonitorFrequency(&hertz) == DD_OK;
-        const std::int64_t period = TFramePacer::kNanosecondsPerSecond / (known && hertz > 0 ? hertz : 60);
-        const TFramePlan plan = Pacer.Plan(platform::MonotonicNanoseconds(), period);
+        const TFramePlan plan = Pacer.Plan(platform::MonotonicNanoseconds(), RefreshPeriod());
         if (plan.WakeAt > platform::MonotonicNanoseconds())
             platform::SleepUntil(plan.WakeAt);
         worldFrames = plan.WorldFrames;
     }
     for (int i = 1; i <= worldFrames && !Application.Terminated(); ++i)
         RunWorldFrame(i == worldFrames);
+}
+
+std::int64_t TBasic::RefreshPeriod() const
+{
+    // A display that does not say is taken for the 60 Hz the game's clock keeps.
+    DWORD hertz = 0;
+    const bool known = Display && Display->DDObject && Display->DDObject->GetMonitorFrequency(&hertz) == DD_OK;
+    return TFramePacer::kNanosecondsPerSecond / (known && hertz > 0 ? hertz : TFramePacer::kWorldFramesPerSecond);
 }
 
 void TBasic::RunWorldFrame(bool show)

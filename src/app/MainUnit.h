@@ -47,6 +47,8 @@ class TBasic : public TForm {
     // One world frame: the frame counter, the input it reads, the world's frame and, when
     // `show`, the present.
     void RunWorldFrame(bool show);
+    // The display's refresh period in nanoseconds, for the game's clock.
+    std::int64_t RefreshPeriod() const;
     // Polls the keys the world reads and holds them for the frame.
     void HoldFrameKeys();
     void ActivityChanged(bool active);
