@@ -1,7 +1,7 @@
 // Writing presented frames as PNG.
 #include "app/FrameShots.h"
 
-#include "image/image.h"
+#include "files/image.h"
 #include "platform/ddraw/shown_picture.h"
 #include "platform/diagnostics.h"
 

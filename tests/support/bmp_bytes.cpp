@@ -1,7 +1,7 @@
 // Test helper: the loader tests' pictures through the tools' bitmap writer.
 #include "support/bmp_bytes.h"
 
-#include "image/image.h"
+#include "files/image.h"
 
 namespace fixture {
 

@@ -2,7 +2,7 @@
 // frame that came out and a picture of where the two differ.
 #pragma once
 
-#include "image/image.h"
+#include "files/image.h"
 #include "platform/types.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The bitmap writer's general form: rows packed below a byte, padded and stored either way up
 // read back pixel for pixel through the game's loader, and input it cannot write is refused.
-#include "image/image.h"
+#include "files/image.h"
 
 #include "platform/gdi/bitmap_loader.h"
 #include "platform/gdi/gdi_internal.h"

@@ -1,6 +1,6 @@
 // The tools' picture module: PNG round trips keep every pixel (and a colour table's own
 // indices), its bitmaps read back through the game's own loader, and writes are all or nothing.
-#include "image/image.h"
+#include "files/image.h"
 
 #include "platform/gdi/bitmap_loader.h"
 #include "platform/gdi/gdi_internal.h"

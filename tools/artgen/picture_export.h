@@ -2,7 +2,7 @@
 #pragma once
 
 #include "image.h"
-#include "image/image.h"
+#include "files/image.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 
 #include "picture.h"
 
-#include "image/image.h"
+#include "files/image.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // effectgen <out.bmp>...: writes the ice ball effect bitmap to every path given.
 #include "ice_ball.h"
 
-#include "image/image.h"
+#include "files/image.h"
 
 #include <cstdio>
 #include <exception>

@@ -1,7 +1,7 @@
 // The character archive's entries as the file holds them, and back to the very same bytes.
 #pragma once
 
-#include "image/image.h"
+#include "files/image.h"
 
 #include <cstdint>
 #include <span>

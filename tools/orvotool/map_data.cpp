@@ -2,7 +2,7 @@
 #include "map_data.h"
 
 #include "commands.h"
-#include "image/image.h"
+#include "files/image.h"
 #include "map/OvMap.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // half-transparent pixels, and the near-black noise a lossy save leaves around the colour key.
 #pragma once
 
-#include "image/image.h"
+#include "files/image.h"
 
 #include <algorithm>
 #include <string>

@@ -2,7 +2,7 @@
 // and the options every command shares.
 #include "commands.h"
 
-#include "image/image.h"
+#include "files/image.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,7 +1,7 @@
 // The sheets to PNG and back: the pictures the game loads, the files a person edits.
 #pragma once
 
-#include "image/image.h"
+#include "files/image.h"
 #include "sheets_pictures.h"
 
 #include <filesystem>

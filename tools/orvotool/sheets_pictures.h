@@ -2,7 +2,7 @@
 // way the game reads them: from a bitmap file or from the program's own resources.
 #pragma once
 
-#include "image/image.h"
+#include "files/image.h"
 
 #include <filesystem>
 #include <string>

@@ -2,7 +2,7 @@
 // colour key, transparent pixels and only they use it.
 #pragma once
 
-#include "image/image.h"
+#include "files/image.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // a person edited in a tileset picture is pasted where it was cut from.
 #pragma once
 
-#include "image/image.h"
+#include "files/image.h"
 #include "tiled_tilesets.h"
 #include "written_files.h"
 

@@ -3,7 +3,7 @@
 
 #include "catalogue/TileCatalogue.h"
 #include "commands.h"
-#include "image/image.h"
+#include "files/image.h"
 #include "map/MapStart.h"
 #include "tiled_data.h"
 #include "tiled_objects.h"

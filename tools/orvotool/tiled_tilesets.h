@@ -2,7 +2,7 @@
 // from its sheet, plus the level numbers and the crossing / fence-off flags.
 #pragma once
 
-#include "image/image.h"
+#include "files/image.h"
 #include "map/MapCell.h"
 #include "platform/types.h"
 

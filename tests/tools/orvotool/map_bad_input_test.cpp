@@ -4,7 +4,7 @@
 
 #include "tiled_data.h"
 
-#include "image/image.h"
+#include "files/image.h"
 
 #include <gtest/gtest.h>
 

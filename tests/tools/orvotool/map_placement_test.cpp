@@ -4,7 +4,7 @@
 #include "map_test_support.h"
 #include "world/scene_fixture.h"
 
-#include "image/image.h"
+#include "files/image.h"
 #include "map/TileClasses.h"
 
 #include <gtest/gtest.h>

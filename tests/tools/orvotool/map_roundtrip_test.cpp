@@ -4,7 +4,7 @@
 
 #include "tiled_data.h"
 
-#include "image/image.h"
+#include "files/image.h"
 #include "map/OvMap.h"
 #include "map/map_bytes.h"
 

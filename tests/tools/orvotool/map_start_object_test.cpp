@@ -4,7 +4,7 @@
 
 #include "tiled_objects.h"
 
-#include "image/image.h"
+#include "files/image.h"
 #include "map/MapStart.h"
 #include "world/Projection.h"
 

@@ -1,6 +1,6 @@
 // PNG through libpng: true colour through its simplified interface, colour tables through
 // the full one, which keeps a file's own indices and table.
-#include "image/image.h"
+#include "files/image.h"
 
 #include <png.h>
 

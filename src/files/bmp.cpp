@@ -1,7 +1,7 @@
 // Windows bitmaps: the file header, a 40-byte info header, the masks and colour table, padded
 // rows. One writer for every layout; the common 8-bit and 24-bit pictures skip the per-pixel
 // words of the general form.
-#include "image/image.h"
+#include "files/image.h"
 
 #include <algorithm>
 

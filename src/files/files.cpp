@@ -1,5 +1,5 @@
 // Whole files in and out; writes land under their name only when complete.
-#include "image/image.h"
+#include "files/image.h"
 
 #include <fstream>
 #include <iterator>
