@@ -1,8 +1,8 @@
 // The art's pictures as the tools' shared picture types, which every BMP and PNG goes through.
 #pragma once
 
-#include "image.h"
 #include "files/image.h"
+#include "image.h"
 
 #include <array>
 
