@@ -63,8 +63,7 @@ void AddArchiveCommands(CLI::App& app)
     exportCommand->add_option("ARCHIVE", exportArgs->first, "the archive, such as Byul.Dat")->required();
     exportCommand->add_option("OUTDIR", exportArgs->second, "folder for the pictures and the manifest")->required();
     AddForceFlag(exportCommand, exportArgs->force);
-    exportCommand->callback(
-        [exportArgs] { Reported([&] { Export(exportArgs->first, exportArgs->second, exportArgs->force); }); });
+    SetCommandWork(exportCommand, [exportArgs] { Export(exportArgs->first, exportArgs->second, exportArgs->force); });
 
     auto importArgs = std::make_shared<Args>();
     CLI::App* importCommand =
@@ -73,8 +72,7 @@ void AddArchiveCommands(CLI::App& app)
         ->required();
     importCommand->add_option("OUT", importArgs->second, "the archive to write, such as Byul.Dat")->required();
     AddForceFlag(importCommand, importArgs->force);
-    importCommand->callback(
-        [importArgs] { Reported([&] { Import(importArgs->first, importArgs->second, importArgs->force); }); });
+    SetCommandWork(importCommand, [importArgs] { Import(importArgs->first, importArgs->second, importArgs->force); });
 }
 
 } // namespace orvotool

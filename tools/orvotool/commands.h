@@ -1,6 +1,8 @@
 // The command groups of orvotool, each in its own file, and the one error they report.
 #pragma once
 
+#include "exit_status.h"
+
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -18,7 +20,7 @@ class ToolError : public std::runtime_error {
 };
 
 // The command wrote everything but files a person edited, which it kept (each named in a line
-// of its own already); orvotool ends with exit status 2.
+// of its own already); orvotool ends with kExitBadCommandLine, as the command lacked --force.
 class FilesKept : public std::runtime_error {
   public:
     explicit FilesKept(std::size_t count)
@@ -29,11 +31,18 @@ class FilesKept : public std::runtime_error {
     }
     std::size_t Count;
 };
-// The exit status when files were kept.
-inline constexpr int kExitFilesKept = 2;
-
-// Runs `work`, turning the picture module's and the file system's errors into ToolErrors.
+// Runs `work`, turning the picture module's, the file system's and the JSON reader's errors
+// into ToolErrors.
 void Reported(const std::function<void()>& work);
+
+// What `command` does when given: `work`, through Reported, so that every command's errors
+// reach RunCommandLine as one kind.
+void SetCommandWork(CLI::App* command, std::function<void()> work);
+
+// Parses the command line and runs the command it names; every error becomes one line on
+// stderr, "orvotool: <what is wrong>", and the exit status for it (exit_status.h). A command
+// line that is wrong gets a pointer to the --help of the command it was for.
+int RunCommandLine(CLI::App& app, int argc, const char* const* argv);
 
 // Makes the folder `output` goes into, as a person naming a new file in a new folder expects;
 // a ToolError when it cannot be made.

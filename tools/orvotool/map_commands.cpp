@@ -93,14 +93,14 @@ void AddMapCommands(CLI::App& app)
                          "cut the tilesets from the sheets PAROLA1.BMP ... PAROLA8.BMP of this data folder, in any "
                          "letter case (default: the sheets built into the game)");
     AddForceFlag(exporter, exportPaths->Force);
-    exporter->callback([exportPaths] { Reported([&] { Export(*exportPaths); }); });
+    SetCommandWork(exporter, [exportPaths] { Export(*exportPaths); });
 
     auto importPaths = std::make_shared<Paths>();
     CLI::App* importer = group->add_subcommand("import", "a Tiled map (TMX or JSON) as a map file");
     importer->add_option("IN", importPaths->Input, "the Tiled map (.tmx or .tmj)")->required();
     importer->add_option("OUT", importPaths->Output, "the map file to write (.HMp)")->required();
     AddForceFlag(importer, importPaths->Force);
-    importer->callback([importPaths] { Reported([&] { Import(*importPaths); }); });
+    SetCommandWork(importer, [importPaths] { Import(*importPaths); });
 }
 
 } // namespace orvotool

@@ -107,7 +107,7 @@ void AddPlayCommand(CLI::App& app)
                 "imports at once and at every save of the map or its tilesets, until stopped with Ctrl+C");
     play->add_option("MAP", paths->Map, "the Tiled map (.tmx or .tmj)")->required();
     play->add_option("DIR", paths->Folder, "the game's data folder; its Parola.HMp is written")->required();
-    play->callback([paths] {
+    SetCommandWork(play, [paths] {
         MapImportWatch watch(paths->Map, paths->Folder);
         auto print = [](const std::vector<std::string>& lines) {
             for (const std::string& line : lines)

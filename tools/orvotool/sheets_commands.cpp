@@ -96,7 +96,7 @@ void AddSheetCommands(CLI::App& app)
                               "data folder holding PAROLA1.BMP ... AUX1.BMP, in any letter case (default: the "
                               "pictures built into the game)");
     AddForceFlag(exportCommand, exportArgs->force);
-    exportCommand->callback([exportArgs] { Reported([&] { Export(*exportArgs); }); });
+    SetCommandWork(exportCommand, [exportArgs] { Export(*exportArgs); });
 
     auto importArgs = std::make_shared<ImportArgs>();
     CLI::App* importCommand = group->add_subcommand(
@@ -116,7 +116,7 @@ void AddSheetCommands(CLI::App& app)
         ->check(CLI::Range(0, 255))
         ->capture_default_str();
     AddForceFlag(importCommand, importArgs->force);
-    importCommand->callback([importArgs] { Reported([&] { Import(*importArgs); }); });
+    SetCommandWork(importCommand, [importArgs] { Import(*importArgs); });
 }
 
 } // namespace orvotool
