@@ -39,13 +39,7 @@ MapData ParseMapFile(const std::vector<std::uint8_t>& bytes, const std::string& 
 
 MapData ReadMapFile(const std::filesystem::path& path)
 {
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes = orvo_image::ReadFile(path);
-    } catch (const orvo_image::ImageError& error) {
-        throw ToolError(error.what());
-    }
-    return ParseMapFile(bytes, path.string());
+    return ParseMapFile(orvo_image::ReadFile(path), path.string());
 }
 
 std::vector<std::uint8_t> EncodeMapFile(const MapData& map)

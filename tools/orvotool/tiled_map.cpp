@@ -555,11 +555,7 @@ void ExportMap(const std::filesystem::path& input, const std::filesystem::path& 
     if (folder.empty())
         folder = ".";
     WriteTiledTilesets(folder);
-    try {
-        orvo_image::WriteFileAtomically(output, std::vector<std::uint8_t>(tmx.begin(), tmx.end()));
-    } catch (const orvo_image::ImageError& failure) {
-        throw ToolError(failure.what());
-    }
+    orvo_image::WriteFileAtomically(output, std::vector<std::uint8_t>(tmx.begin(), tmx.end()));
 }
 
 void ImportMap(const std::filesystem::path& input, const std::filesystem::path& output,
@@ -569,11 +565,7 @@ void ImportMap(const std::filesystem::path& input, const std::filesystem::path& 
     const TiledDocument doc = ReadTiledMap(input, MapLayerNames(), warnings);
     const MapData map = ImportTiled(doc, input.string(), warnings);
     MakeFolderFor(output.string());
-    try {
-        orvo_image::WriteFileAtomically(output, EncodeMapFile(map));
-    } catch (const orvo_image::ImageError& failure) {
-        throw ToolError(failure.what());
-    }
+    orvo_image::WriteFileAtomically(output, EncodeMapFile(map));
 }
 
 } // namespace orvotool

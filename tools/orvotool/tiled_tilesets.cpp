@@ -378,14 +378,10 @@ std::string TilesetXml(const TiledTileset& tileset)
 
 void WriteTiledTilesets(const std::filesystem::path& outdir, const std::array<RgbaImage, 8>& sheets)
 {
-    try {
-        for (const TiledTileset& set : TiledTilesets()) {
-            orvo_image::WriteFileAtomically(outdir / (set.File + ".png"),
-                                            orvo_image::EncodePng(TilesetPicture(set, sheets)));
-            orvo_image::WriteFileAtomically(outdir / (set.File + ".tsx"), Bytes(TilesetXml(set)));
-        }
-    } catch (const orvo_image::ImageError& error) {
-        throw ToolError(error.what());
+    for (const TiledTileset& set : TiledTilesets()) {
+        orvo_image::WriteFileAtomically(outdir / (set.File + ".png"),
+                                        orvo_image::EncodePng(TilesetPicture(set, sheets)));
+        orvo_image::WriteFileAtomically(outdir / (set.File + ".tsx"), Bytes(TilesetXml(set)));
     }
 }
 
