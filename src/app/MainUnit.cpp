@@ -2,6 +2,7 @@
 // Esc, F12 and Alt+Enter, and shows the error display.
 #include "app/MainUnit.h"
 
+#include "app/ExitStatus.h"
 #include "app/FrameStats.h"
 #include "app/PlaySession.h"
 #include "app/ReplayFile.h"
@@ -328,7 +329,7 @@ void TBasic::AppException(TObject*, const Exception& error)
 
 int ProgramExitStatus()
 {
-    return gDisplayFailed || gFatalError ? 1 : 0;
+    return gDisplayFailed || gFatalError ? kExitBadInput : kExitDone;
 }
 
 void ResetProgramExitStatus()
@@ -346,7 +347,7 @@ int RunProgram()
         Basic = Application.CreateForm<TBasic>();
     } catch (const std::exception& e) {
         platform::ReportProblem(e.what());
-        return 1;
+        return kExitBadInput;
     }
     Application.Run();
     Basic = nullptr;

@@ -78,8 +78,8 @@ void SetDefaultDisplaySettings();
 // The program: initialise the application, create the main form, run the message loop.
 // Answers the process exit status.
 int RunProgram();
-// 1 once the display could not be set up or the error display has run, else 0: a launcher
-// must be able to tell a failure from Esc.
+// kExitBadInput once the display could not be set up or the error display has run, else
+// kExitDone: a launcher must be able to tell a failure from Esc.
 int ProgramExitStatus();
 // Forgets the failures of an earlier run (RunProgram does this first; tests between forms).
 void ResetProgramExitStatus();

@@ -1,6 +1,8 @@
 // The command line, read with getopt_long.
 #include "app/ProgramOptions.h"
 
+#include "app/ExitStatus.h"
+
 #include <charconv>
 #include <climits>
 #include <cstring>
@@ -182,5 +184,10 @@ std::string ProgramUsage()
            "  -h, --help       show this text\n"
            "A recording and its replay each end with a line of the world's state. Under --replay\n"
            "(and --record with --shots) the game's clock counts 60 frames a second whatever the\n"
-           "machine does, so every run draws the same frames.\n";
+           "machine does, so every run draws the same frames.\n"
+           "Exit status: " +
+           std::to_string(kExitDone) + " done, " + std::to_string(kExitBadInput) +
+           " the input is wrong or the run failed, " + std::to_string(kExitBadCommandLine) +
+           " the command line is wrong,\n" + std::to_string(kExitWorldDiffers) +
+           " a replay's world differs from its recording's.\n";
 }

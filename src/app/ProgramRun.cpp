@@ -34,15 +34,15 @@ TSessionMode SessionModeOf(const TProgramOptions& options)
 TRunOutcome Refused(const std::string& problem)
 {
     platform::ReportProblem(problem);
-    return {2, {}};
+    return {kExitBadInput, {}};
 }
 
 } // namespace
 
 TRunOutcome RunGame(const TProgramOptions& options)
 {
-    // A folder that is not there is a mistake on the command line like a misspelt option, so
-    // the same status; it is caught before the window opens rather than as a missing town.
+    // A folder that is not there is input the game cannot use, like a damaged recording; it is
+    // caught before the window opens rather than as a missing town.
     if (!options.DataFolder.empty()) {
         const std::string problem = platform::DataFolderProblem(options.DataFolder);
         if (!problem.empty())
@@ -90,13 +90,13 @@ TRunOutcome RunGame(const TProgramOptions& options)
 
     if (!session.Finish(problem)) {
         platform::ReportProblem(problem);
-        outcome.Status = 1;
+        outcome.Status = kExitBadInput;
     }
     if (!session.ShotsOk())
-        outcome.Status = 1;
+        outcome.Status = kExitBadInput;
     if (!session.Divergence().empty()) {
         platform::ReportProblem(session.Divergence());
-        outcome.Status = 3;
+        outcome.Status = kExitWorldDiffers;
     }
     if (mode != TSessionMode::Play)
         outcome.EndLine = session.EndLine();

@@ -2,14 +2,16 @@
 // screenshots, after the options have been read.
 #pragma once
 
+#include "app/ExitStatus.h"
 #include "app/ProgramOptions.h"
 
 #include <string>
 
 struct TRunOutcome {
-    // The process exit status: 0, 1 when something failed while running, 2 when the run
-    // could not start as asked (a data folder or a recording that cannot be used).
-    int Status = 0;
+    // The process exit status (ExitStatus.h): kExitBadInput when a data folder or a recording
+    // cannot be used, a file cannot be written or the run failed, kExitWorldDiffers when a
+    // replay's world came out other than its recording's.
+    int Status = kExitDone;
     // A recording's or a replay's end-state line; empty for plain play.
     std::string EndLine;
 };

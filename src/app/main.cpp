@@ -1,4 +1,5 @@
 // Program entry: the command line, then the program.
+#include "app/ExitStatus.h"
 #include "app/FrameStats.h"
 #include "app/ProgramOptions.h"
 #include "app/ProgramRun.h"
@@ -14,12 +15,12 @@ int main(int argc, char* argv[])
     const TParsedOptions parsed = ParseProgramOptions(argc, argv);
     if (parsed.Outcome == TOptionsOutcome::Help) {
         std::fputs(ProgramUsage().c_str(), stdout);
-        return 0;
+        return kExitDone;
     }
     if (parsed.Outcome == TOptionsOutcome::Bad) {
-        platform::ReportProblem(parsed.Problem);
-        std::fputs(ProgramUsage().c_str(), stderr);
-        return 2;
+        // One line, as every refusal: the usage is a --help away.
+        platform::ReportProblem(parsed.Problem + "; see OrvoNew --help");
+        return kExitBadCommandLine;
     }
     const TRunOutcome outcome = RunGame(parsed.Options);
     if (!outcome.EndLine.empty())

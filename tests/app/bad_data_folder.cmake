@@ -1,5 +1,6 @@
 # Runs the program with a data folder that is missing and one that is a file: each must end
-# at once with status 2 and exactly one line on stderr naming the folder, and print nothing else.
+# at once with status 1 (input it cannot use) and exactly one line on stderr naming the
+# folder, and print nothing else.
 # Called as: cmake -DPROGRAM=<OrvoNew> -DSCRATCH=<folder for the run> -P bad_data_folder.cmake
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
@@ -13,8 +14,8 @@ foreach(case IN LISTS cases)
   execute_process(COMMAND "${PROGRAM}" --data "${folder}" --frames 1
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
   set(expected "OrvoNew: --data ${folder}: ${what}\n")
-  if(NOT status STREQUAL "2")
-    message(FATAL_ERROR "--data ${folder}: exit status '${status}', wanted 2")
+  if(NOT status STREQUAL "1")
+    message(FATAL_ERROR "--data ${folder}: exit status '${status}', wanted 1")
   endif()
   if(NOT err STREQUAL expected)
     message(FATAL_ERROR "--data ${folder}: stderr was\n${err}\nwanted\n${expected}")

@@ -1,5 +1,5 @@
 # The real program headless, started from a folder of its own rather than its build folder:
-# --headless alone is refused (status 2, its line first on stderr), and --headless --frames N
+# --headless alone is refused (status 2, its one line on stderr), and --headless --frames N
 # plays N frames with the cursor standing still, ending with the view where it started and
 # with nothing said on stderr (the map, the archive and the tune are found beside the program).
 # Called as: cmake -DPROGRAM=<OrvoNew> -DSCRATCH=<folder for the run> -P headless_program.cmake
@@ -11,9 +11,8 @@ execute_process(COMMAND "${PROGRAM}" --headless WORKING_DIRECTORY "${SCRATCH}"
 if(NOT status STREQUAL "2")
   message(FATAL_ERROR "--headless alone: exit status '${status}', wanted 2")
 endif()
-string(REGEX MATCH "^[^\n]*\n" first "${err}")
-if(NOT first STREQUAL "OrvoNew: --headless needs --replay FILE or --frames N, or nothing would ever end it\n")
-  message(FATAL_ERROR "--headless alone: stderr began with\n${first}")
+if(NOT err STREQUAL "OrvoNew: --headless needs --replay FILE or --frames N, or nothing would ever end it; see OrvoNew --help\n")
+  message(FATAL_ERROR "--headless alone: stderr was\n${err}")
 endif()
 
 execute_process(COMMAND "${PROGRAM}" --headless --frames 300 --record "${SCRATCH}/still.orvorec"

@@ -216,7 +216,7 @@ TEST_F(RecordReplayTest, AReplayOnChangedDataOfTheSameSizeIsRefusedNamingTheFile
         options.DataFolder = data.string();
         const ProgramRunResult run = RunProgramLike(options);
         platform::SetDataFolder("");
-        EXPECT_EQ(run.Outcome.Status, 2);
+        EXPECT_EQ(run.Outcome.Status, 1) << "the input is wrong, not the command line";
         EXPECT_EQ(frames, 0) << "the replay ran frames before it was refused";
         ASSERT_EQ(lines.Lines().size(), 1u);
         const std::string line = lines.Lines()[0];
@@ -368,7 +368,7 @@ TEST(ReplayRefusal, RefusesRecordingsOfOtherDataAndDamagedOnes)
         }
         ProblemLines lines;
         const ProgramRunResult run = RunProgramLike(ReplayOptions(file, file.parent_path() / "refused", 0));
-        EXPECT_EQ(run.Outcome.Status, 2);
+        EXPECT_EQ(run.Outcome.Status, 1);
         ASSERT_EQ(lines.Lines().size(), 1u);
         EXPECT_EQ(lines.Lines()[0].rfind(file.string() + ": ", 0), 0u) << lines.Lines()[0];
         EXPECT_NE(lines.Lines()[0].find(c.problem), std::string::npos) << lines.Lines()[0];
