@@ -6,7 +6,6 @@
 #include "display/DDUtils.h"
 #include "display/GxDirectDraw.h"
 #include "platform/diagnostics.h"
-#include "platform/rtl/binary_file.h"
 #include "platform/rtl/data_folder.h"
 #include "world/OvMain.h"
 
@@ -33,8 +32,8 @@ TDataWatch::TDataWatch() : files_(WatchedFiles()), watch_(Locators(files_)) {}
 std::vector<TDataWatch::TWatched> TDataWatch::WatchedFiles()
 {
     std::vector<TWatched> files = {
-        {TKind::Map, WithDefaultExtension(data_files::kMap, data_files::kMapExtension)},
-        {TKind::Archive, WithDefaultExtension(data_files::kArchive, data_files::kArchiveExtension)},
+        {TKind::Map, data_files::MapFile()},
+        {TKind::Archive, data_files::ArchiveFile()},
         {TKind::Effect, data_files::kIceBall},
     };
     if (Display)

@@ -4,7 +4,6 @@
 #include "app/EndState.h"
 #include "app/MainUnit.h"
 #include "catalogue/DataFiles.h"
-#include "platform/rtl/binary_file.h"
 #include "platform/rtl/data_folder.h"
 #include "platform/win/input.h"
 #include "platform/win/resources.h"
@@ -113,19 +112,13 @@ std::vector<TDataFileHere> DataFilesHere()
 {
     using namespace data_files;
     std::vector<TDataFileHere> files;
-    for (const char* fileName : {kMap, kArchive}) {
-        const std::string name = fileName == kMap ? WithDefaultExtension(kMap, kMapExtension)
-                                                  : WithDefaultExtension(kArchive, kArchiveExtension);
+    for (const std::string& name : {MapFile(), ArchiveFile()})
         files.push_back(MarkOf(name, platform::FindDataFile(name), nullptr));
-    }
-    auto picture = [&](const std::string& name) {
+    for (const TPicture& picture : Pictures()) {
+        const std::string& name = picture.Name;
         files.push_back(
             MarkOf(name, platform::FindDataFile({name + kBitmapExtension, name + kBitmapOtherExtension}), RT_BITMAP));
-    };
-    for (int i = 1; i <= kSheetCount; ++i)
-        picture(kSheets + std::to_string(i));
-    for (int i = 1; i <= kAuxCount; ++i)
-        picture(kAux + std::to_string(i));
+    }
     files.push_back(MarkOf(kIceBall, platform::FindDataFile(kIceBall), RT_BITMAP));
     files.push_back(MarkOf(kTitleTune, platform::FindDataFile(kTitleTune), RT_RCDATA));
     return files;
@@ -138,8 +131,8 @@ DWORD FrameClock()
 
 void ReadDataSizes(std::uint32_t& mapSize, std::uint32_t& archiveSize)
 {
-    mapSize = DataFileSize(WithDefaultExtension(data_files::kMap, data_files::kMapExtension));
-    archiveSize = DataFileSize(WithDefaultExtension(data_files::kArchive, data_files::kArchiveExtension));
+    mapSize = DataFileSize(data_files::MapFile());
+    archiveSize = DataFileSize(data_files::ArchiveFile());
 }
 
 TPlaySession::TPlaySession(TSessionMode mode, std::string recordingPath, TFrameShots shots)

@@ -47,7 +47,7 @@ void TGxDirectDraw::SetError(const std::string& text)
 
 std::string TGxDirectDraw::NumberedName(const std::string& base, int number)
 {
-    return base + std::to_string(number);
+    return data_files::NumberedName(base, number);
 }
 
 int TGxDirectDraw::SheetCount() const

@@ -2,6 +2,7 @@
 // window, tile-sheet and auxiliary surfaces, the work surface, and the per-frame present.
 #pragma once
 
+#include "catalogue/DataFiles.h"
 #include "display/DDCanvas.h"
 #include "display/DisplaySettings.h"
 #include "display/PixelOps.h"
@@ -26,8 +27,8 @@ class TGxDirectDraw {
   public:
     static constexpr int kMaxSheets = 8;
     static constexpr int kMaxAux = 4;
-    static constexpr int kPictureWidth = 640;
-    static constexpr int kPictureHeight = 480;
+    static constexpr int kPictureWidth = data_files::kPictureWidth;
+    static constexpr int kPictureHeight = data_files::kPictureHeight;
 
     // Never fails: without a DirectDraw object ErrorText says why and Setup answers false.
     TGxDirectDraw(HWND window, bool use3D);

@@ -84,7 +84,7 @@ bool TMainSystem::LoadArchive(const std::string& name, std::int32_t first, std::
 
 bool TMainSystem::ReloadArchive()
 {
-    const std::string fileName = WithDefaultExtension(data_files::kArchive, data_files::kArchiveExtension);
+    const std::string fileName = data_files::ArchiveFile();
     const std::string path = platform::FindDataFile(fileName);
     const char* kKept = "; the game keeps the images it had";
     if (path.empty()) {

@@ -30,7 +30,7 @@ bool Kept(const std::string& problem, const char* what)
 
 bool TMainSystem::ReloadMap()
 {
-    const std::string fileName = WithDefaultExtension(data_files::kMap, data_files::kMapExtension);
+    const std::string fileName = data_files::MapFile();
     const std::string path = platform::FindDataFile(fileName);
     if (path.empty())
         return Kept(fileName + ": the map file is gone", "map");

@@ -5,7 +5,6 @@
 #include "tiled_map.h"
 
 #include "catalogue/DataFiles.h"
-#include "platform/rtl/binary_file.h"
 #include "platform/rtl/data_folder.h"
 
 #include <CLI/CLI.hpp>
@@ -37,7 +36,7 @@ MapImportWatch::MapImportWatch(std::filesystem::path tiledMap, const std::filesy
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error))
         throw ToolError(folder.string() + ": no such folder (the game's --data folder)");
-    const std::string name = WithDefaultExtension(data_files::kMap, data_files::kMapExtension);
+    const std::string name = data_files::MapFile();
     // The game finds its map whatever the letter case; a second spelling beside the first
     // would be one it never reads.
     const std::string found = platform::FindFileInFolder(folder.string(), name);

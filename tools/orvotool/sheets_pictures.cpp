@@ -1,9 +1,8 @@
 // Sheet pictures through the platform's bitmap loader: what it takes is what the game shows.
 #include "sheets_pictures.h"
 
-#include "app/MainUnit.h"
+#include "catalogue/DataFiles.h"
 #include "commands.h"
-#include "display/GxDirectDraw.h"
 #include "platform/gdi/bitmap_loader.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/win/resources.h"
@@ -63,23 +62,20 @@ SheetPicture Decoded(BitmapHandle bitmap, const std::string& origin)
 
 std::vector<SheetSlot> SheetSlots()
 {
-    const TDisplaySettings settings = DefaultDisplaySettings();
     std::vector<SheetSlot> slots;
-    for (int i = 1; i <= settings.SheetCount; ++i)
-        slots.push_back({Upper(TGxDirectDraw::NumberedName(settings.SheetName, i)), true});
-    for (int i = 1; i <= settings.AuxCount; ++i)
-        slots.push_back({Upper(TGxDirectDraw::NumberedName(settings.AuxName, i)), false});
+    for (const data_files::TPicture& picture : data_files::Pictures())
+        slots.push_back({Upper(picture.Name), picture.TileSheet});
     return slots;
 }
 
 int SheetWidth()
 {
-    return TGxDirectDraw::kPictureWidth;
+    return data_files::kPictureWidth;
 }
 
 int SheetHeight()
 {
-    return TGxDirectDraw::kPictureHeight;
+    return data_files::kPictureHeight;
 }
 
 SheetPicture DecodeSheetFile(const std::vector<std::uint8_t>& bytes, const std::string& origin)

@@ -1,10 +1,9 @@
 // The data folder, the program's folder, and finding a data file in them.
 #include "platform/rtl/data_folder.h"
 
-#include "platform/win/forms.h"
-
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -96,7 +95,23 @@ const std::string& DataFolder()
 std::string ProgramFolder()
 {
     const std::string& chosen = ProgramFolderOverride();
-    return chosen.empty() ? Application.ExeDir() : chosen;
+    return chosen.empty() ? ExecutableFolder() : chosen;
+}
+
+std::string ExecutableName()
+{
+    char path[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0)
+        return {};
+    return std::string(path, std::size_t(n));
+}
+
+std::string ExecutableFolder()
+{
+    const std::string name = ExecutableName();
+    const auto slash = name.rfind('/');
+    return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
 }
 
 std::string FindDataFile(std::initializer_list<std::string> names)

@@ -18,6 +18,11 @@ const std::string& DataFolder();
 // tune and the ice ball there.
 std::string ProgramFolder();
 
+// The executable's full file name (empty when it cannot be told) and its folder with a closing
+// "/" ("./" then). ProgramFolder is this unless a test lays out a folder of its own.
+std::string ExecutableName();
+std::string ExecutableFolder();
+
 // The path the data file `name` is read from: the data folder's file when it has one, else
 // the one in the program's folder; empty when neither has it, and the reader takes its
 // built-in copy if it has one. The current folder is never searched, so the program plays

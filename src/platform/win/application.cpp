@@ -1,4 +1,5 @@
 // The application object: message loop with idle turns, event delivery, exception handling.
+#include "platform/rtl/data_folder.h"
 #include "platform/win/display_presence.h"
 #include "platform/win/forms.h"
 #include "platform/win/input_events.h"
@@ -11,9 +12,7 @@
 #include "platform/win/window_showing.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 
 TApplication Application;
@@ -70,18 +69,12 @@ void TApplication::AdoptForm(std::unique_ptr<TForm> form)
 
 std::string TApplication::ExeName() const
 {
-    char path[PATH_MAX];
-    ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    if (n <= 0)
-        return {};
-    return std::string(path, std::size_t(n));
+    return platform::ExecutableName();
 }
 
 std::string TApplication::ExeDir() const
 {
-    std::string name = ExeName();
-    auto slash = name.rfind('/');
-    return slash == std::string::npos ? std::string("./") : name.substr(0, slash + 1);
+    return platform::ExecutableFolder();
 }
 
 void TApplication::HandleException(TObject* sender)

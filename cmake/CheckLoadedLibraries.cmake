@@ -1,0 +1,32 @@
+# cmake -DPROGRAM=<file> -DREFUSED=<name>,<name>... -P CheckLoadedLibraries.cmake
+#
+# Fails when ldd says PROGRAM loads a shared library of one of the REFUSED names (SDL2 is
+# libSDL2-2.0.so.0, not libSDL2_ttf-2.0.so.0), listing each one and the file it comes from.
+if(NOT PROGRAM OR NOT DEFINED REFUSED)
+  message(FATAL_ERROR "usage: cmake -DPROGRAM=<file> -DREFUSED=<name>,... -P CheckLoadedLibraries.cmake")
+endif()
+if(REFUSED STREQUAL "")
+  return()
+endif()
+find_program(LDD ldd)
+if(NOT LDD)
+  message(FATAL_ERROR "ldd is needed to check what ${PROGRAM} loads")
+endif()
+execute_process(COMMAND ${LDD} ${PROGRAM} OUTPUT_VARIABLE listing ERROR_VARIABLE problem RESULT_VARIABLE status)
+# A static program is no dynamic executable: it loads nothing, and ldd says so with status 1.
+if(NOT status EQUAL 0 AND NOT problem MATCHES "not a dynamic executable")
+  message(FATAL_ERROR "ldd ${PROGRAM} failed (${status}): ${problem}")
+endif()
+string(REPLACE "," "|" alternatives "${REFUSED}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(found "")
+foreach(line IN LISTS lines)
+  string(STRIP "${line}" line)
+  if(line MATCHES "^lib(${alternatives})[-.][^ ]*( => [^ ]+)?")
+    list(APPEND found "${CMAKE_MATCH_0}")
+  endif()
+endforeach()
+if(found)
+  list(JOIN found "\n  " found)
+  message(FATAL_ERROR "${PROGRAM} must not load these, and does:\n  ${found}")
+endif()
