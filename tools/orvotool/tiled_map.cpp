@@ -76,7 +76,7 @@ TMapCell Residue(const TMapCell& cell)
         rest.Ground = 0;
     if (ShownAsOverlay(cell.Overlay))
         rest.Overlay = 0;
-    if (cell.Level <= kMaxLevel)
+    if (cell.Level <= kMapMaxLevel)
         rest.Level = 0;
     rest.Flags = std::uint8_t(cell.Flags & ~kPaintedFlags);
     return rest;
@@ -363,7 +363,7 @@ std::string ExportTmx(const MapData& map, LayerFormat format)
                 layers[Ground][i] = GidOfTile(cell.Ground);
             if (cell.Overlay > 0 && ShownAsOverlay(cell.Overlay))
                 layers[Overlay][i] = GidOfTile(cell.Overlay);
-            if (cell.Level > 0 && cell.Level <= kMaxLevel)
+            if (cell.Level > 0 && cell.Level <= kMapMaxLevel)
                 layers[Level][i] = levels.FirstGid + cell.Level;
             if (const std::uint8_t painted = cell.Flags & kPaintedFlags)
                 layers[Flags][i] = flags.FirstGid + std::uint32_t(FlagTile(painted));
