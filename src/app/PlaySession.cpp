@@ -4,6 +4,7 @@
 #include "app/EndState.h"
 #include "app/MainUnit.h"
 #include "catalogue/DataFiles.h"
+#include "files/whole_file.h"
 #include "platform/rtl/data_folder.h"
 #include "platform/win/input.h"
 #include "platform/win/resources.h"
@@ -288,16 +289,12 @@ bool TPlaySession::CanWrite(std::string& problem) const
 {
     if (mode_ != TSessionMode::Record)
         return true;
-    std::filesystem::path probe(path_);
-    probe += ".part";
-    std::ofstream out(probe, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        problem = path_ + ": a recording cannot be written there";
+    try {
+        orvo_files::CheckWritable(path_);
+    } catch (const orvo_files::FileError& error) {
+        problem = path_ + ": a recording cannot be written there (" + error.Reason() + ")";
         return false;
     }
-    out.close();
-    std::error_code ignored;
-    std::filesystem::remove(probe, ignored);
     return true;
 }
 
@@ -309,26 +306,10 @@ bool TPlaySession::Finish(std::string& problem)
         problem = path_ + ": no frame was played, so nothing was recorded";
         return false;
     }
-    const std::vector<std::uint8_t> bytes = EncodeRecording(recording_);
-    const std::filesystem::path target(path_);
-    std::filesystem::path temporary = target;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            problem = path_ + ": the recording cannot be written";
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error) {
-        problem = path_ + ": the recording cannot be written (" + error.message() + ")";
-        std::filesystem::remove(temporary, error);
+    try {
+        orvo_files::WriteFileAtomically(path_, EncodeRecording(recording_));
+    } catch (const orvo_files::FileError& error) {
+        problem = path_ + ": the recording cannot be written (" + error.Reason() + ")";
         return false;
     }
     return true;

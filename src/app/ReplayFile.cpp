@@ -3,6 +3,8 @@
 // numbers as little-endian words and LEB128 varints.
 #include "app/ReplayFile.h"
 
+#include "files/byte_order.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -19,17 +21,9 @@ constexpr std::size_t kWorldCheckBytes = 2;
 constexpr std::uint8_t kShiftBits = std::uint8_t(ssShift | ssAlt | ssCtrl);
 constexpr std::uint8_t kKeyBits = std::uint8_t((1u << kRecordedKeyCount) - 1);
 
-void PutWord(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(std::uint8_t(value >> (8 * i)));
-}
-
-void PutWord64(std::vector<std::uint8_t>& out, std::uint64_t value)
-{
-    PutWord(out, std::uint32_t(value), 4);
-    PutWord(out, std::uint32_t(value >> 32), 4);
-}
+using orvo_files::AppendLe16;
+using orvo_files::AppendLe32;
+using orvo_files::AppendLe64;
 
 void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t value)
 {
@@ -53,10 +47,10 @@ std::int64_t UnZigZag(std::uint64_t value)
 // Reads forward through the bytes; every failure names the offset and what was being read.
 class TRecordingReader {
   public:
-    explicit TRecordingReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit TRecordingReader(std::span<const std::uint8_t> bytes) : in_(bytes) {}
 
-    std::size_t Offset() const { return offset_; }
-    std::size_t Left() const { return bytes_.size() - offset_; }
+    std::size_t Offset() const { return in_.Offset(); }
+    std::size_t Left() const { return in_.Remaining(); }
     const std::string& Problem() const { return problem_; }
 
     bool Fail(std::size_t at, const std::string& what)
@@ -65,45 +59,19 @@ class TRecordingReader {
         return false;
     }
 
-    bool Word(std::uint32_t& value, int size, const std::string& what)
-    {
-        if (Left() < std::size_t(size))
-            return Fail(offset_, "the file ends inside " + what);
-        value = 0;
-        for (int i = 0; i < size; ++i)
-            value |= std::uint32_t(bytes_[offset_ + std::size_t(i)]) << (8 * i);
-        offset_ += std::size_t(size);
-        return true;
-    }
-
-    bool Word64(std::uint64_t& value, const std::string& what)
-    {
-        std::uint32_t low = 0, high = 0;
-        if (Left() < 8)
-            return Fail(offset_, "the file ends inside " + what);
-        Word(low, 4, what);
-        Word(high, 4, what);
-        value = std::uint64_t(high) << 32 | low;
-        return true;
-    }
-
-    bool Byte(std::uint8_t& value, const std::string& what)
-    {
-        std::uint32_t word = 0;
-        if (!Word(word, 1, what))
-            return false;
-        value = std::uint8_t(word);
-        return true;
-    }
+    bool Byte(std::uint8_t& value, const std::string& what) { return Ended(in_.Read(value), what); }
+    bool Le16(std::uint16_t& value, const std::string& what) { return Ended(in_.ReadLe16(value), what); }
+    bool Le32(std::uint32_t& value, const std::string& what) { return Ended(in_.ReadLe32(value), what); }
+    bool Le64(std::uint64_t& value, const std::string& what) { return Ended(in_.ReadLe64(value), what); }
 
     bool Varint(std::uint64_t& value, const std::string& what)
     {
-        const std::size_t start = offset_;
+        const std::size_t start = Offset();
         value = 0;
         for (int shift = 0; shift < 64; shift += 7) {
-            if (Left() == 0)
-                return Fail(offset_, "the file ends inside " + what);
-            const std::uint8_t b = bytes_[offset_++];
+            std::uint8_t b = 0;
+            if (!Byte(b, what))
+                return false;
             if (shift == 63 && b > 1)
                 break;
             value |= std::uint64_t(b & 0x7F) << shift;
@@ -114,8 +82,9 @@ class TRecordingReader {
     }
 
   private:
-    std::span<const std::uint8_t> bytes_;
-    std::size_t offset_ = 0;
+    bool Ended(bool read, const std::string& what) { return read || Fail(Offset(), "the file ends inside " + what); }
+
+    orvo_files::ByteReader in_;
     std::string problem_;
 };
 
@@ -256,7 +225,7 @@ bool ReadDataFiles(TRecordingReader& in, TRecording& recording)
         }
         if (!PlainName(mark.Name))
             return in.Fail(at + 1, name + "'s name has a character no data file name has");
-        if (!in.Word(mark.Size, 4, name + "'s size") || !in.Word64(mark.Hash, name + "'s hash"))
+        if (!in.Le32(mark.Size, name + "'s size") || !in.Le64(mark.Hash, name + "'s hash"))
             return false;
         recording.DataFiles.push_back(std::move(mark));
     }
@@ -297,20 +266,20 @@ std::vector<std::uint8_t> EncodeRecording(const TRecording& recording)
     std::vector<std::uint8_t> out(std::begin(kMagic), std::end(kMagic));
     const std::uint32_t frameCount = recording.FrameCount();
     const bool first = recording.Version == 1;
-    PutWord(out, first ? 1 : kRecordingVersion, 2);
+    AppendLe16(out, first ? 1 : kRecordingVersion);
     if (first) {
-        PutWord(out, recording.MapSize, 4);
-        PutWord(out, recording.ArchiveSize, 4);
+        AppendLe32(out, recording.MapSize);
+        AppendLe32(out, recording.ArchiveSize);
     }
-    PutWord(out, frameCount, 4);
-    PutWord(out, std::uint32_t(recording.Runs.size()), 4);
+    AppendLe32(out, frameCount);
+    AppendLe32(out, std::uint32_t(recording.Runs.size()));
     std::uint32_t events = 0;
     for (const TReplayEvent& event : recording.Events)
         events += event.Frame >= 1 && event.Frame <= frameCount;
-    PutWord(out, events, 4);
+    AppendLe32(out, events);
     const std::size_t checks = first ? 0 : std::min<std::size_t>(recording.WorldChecks.size(), frameCount);
     if (!first) {
-        PutWord(out, std::uint32_t(checks), 4);
+        AppendLe32(out, std::uint32_t(checks));
         const std::size_t files = std::min(recording.DataFiles.size(), kMostDataFiles);
         out.push_back(std::uint8_t(files));
         for (std::size_t i = 0; i < files; ++i) {
@@ -318,8 +287,8 @@ std::vector<std::uint8_t> EncodeRecording(const TRecording& recording)
             const std::size_t length = std::min(mark.Name.size(), kLongestDataFileName);
             out.push_back(std::uint8_t(length));
             out.insert(out.end(), mark.Name.begin(), mark.Name.begin() + std::ptrdiff_t(length));
-            PutWord(out, mark.Size, 4);
-            PutWord64(out, mark.Hash);
+            AppendLe32(out, mark.Size);
+            AppendLe64(out, mark.Hash);
         }
     }
     POINT cursor{};
@@ -343,7 +312,7 @@ std::vector<std::uint8_t> EncodeRecording(const TRecording& recording)
         }
     }
     for (std::size_t i = 0; i < checks; ++i)
-        PutWord(out, recording.WorldChecks[i], 2);
+        AppendLe16(out, recording.WorldChecks[i]);
     return out;
 }
 
@@ -360,28 +329,29 @@ bool DecodeRecording(std::span<const std::uint8_t> bytes, TRecording& recording,
     };
     if (bytes.size() < std::size(kMagic) || !std::equal(std::begin(kMagic), std::end(kMagic), bytes.begin()))
         return refuse(0, "not an OrvoNew recording (it does not start with \"OvRc\")");
-    std::uint32_t mark = 0, version = 0, frameCount = 0, runCount = 0, eventCount = 0, checkCount = 0;
-    in.Word(mark, 4, "the mark");
-    if (!in.Word(version, 2, "the version"))
+    std::uint32_t mark = 0, frameCount = 0, runCount = 0, eventCount = 0, checkCount = 0;
+    std::uint16_t version = 0;
+    in.Le32(mark, "the mark");
+    if (!in.Le16(version, "the version"))
         return refuse(0, "");
     if (version != 1 && version != kRecordingVersion)
         return refuse(4, "recording version " + std::to_string(version) + "; this program reads versions 1 to " +
                              std::to_string(kRecordingVersion));
-    recording.Version = std::uint16_t(version);
+    recording.Version = version;
     if (version == 1 &&
-        (!in.Word(recording.MapSize, 4, "the map's size") || !in.Word(recording.ArchiveSize, 4, "the archive's size")))
+        (!in.Le32(recording.MapSize, "the map's size") || !in.Le32(recording.ArchiveSize, "the archive's size")))
         return refuse(0, "");
     const std::size_t framesAt = in.Offset();
-    if (!in.Word(frameCount, 4, "the frame count"))
+    if (!in.Le32(frameCount, "the frame count"))
         return refuse(0, "");
     if (frameCount == 0 || frameCount > kMostRecordedFrames)
         return refuse(framesAt, "a recording of " + std::to_string(frameCount) + " frames (1 to " +
                                     std::to_string(kMostRecordedFrames) + " can be replayed)");
     const std::size_t runsAt = in.Offset(), eventsAt = runsAt + 4, checksAt = eventsAt + 4;
-    if (!in.Word(runCount, 4, "the run count") || !in.Word(eventCount, 4, "the event count"))
+    if (!in.Le32(runCount, "the run count") || !in.Le32(eventCount, "the event count"))
         return refuse(0, "");
     if (version >= 2) {
-        if (!in.Word(checkCount, 4, "the world check count"))
+        if (!in.Le32(checkCount, "the world check count"))
             return refuse(0, "");
         if (checkCount > frameCount || checkCount > in.Left() / kWorldCheckBytes)
             return refuse(checksAt, std::to_string(checkCount) + " world checks for " + std::to_string(frameCount) +
@@ -402,11 +372,8 @@ bool DecodeRecording(std::span<const std::uint8_t> bytes, TRecording& recording,
     if (in.Left() < std::size_t(checkCount) * kWorldCheckBytes)
         return refuse(in.Offset(), "the file ends inside the world checks");
     recording.WorldChecks.resize(checkCount);
-    for (std::uint16_t& check : recording.WorldChecks) {
-        std::uint32_t word = 0;
-        in.Word(word, 2, "a world check");
-        check = std::uint16_t(word);
-    }
+    for (std::uint16_t& check : recording.WorldChecks)
+        in.Le16(check, "a world check");
     if (in.Left() != 0)
         return refuse(in.Offset(), std::to_string(in.Left()) + " bytes after the " +
                                        (version >= 2 ? "last world check" : "last event"));

@@ -3,23 +3,16 @@
 // words of the general form.
 #include "files/image.h"
 
+#include "files/byte_order.h"
+
 #include <algorithm>
 
 namespace orvo_image {
 
 namespace {
 
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
+using orvo_files::AppendLe16;
+using orvo_files::AppendLe32;
 
 // `appendRow(y, out)` appends picture row y (top first) without its padding.
 template <class RowAppender>
@@ -34,27 +27,27 @@ std::vector<std::uint8_t> Write(int width, int height, const BmpLayout& layout, 
     out.reserve(offset + pixelBytes);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, offset + pixelBytes);
-    Put32(out, 0);
-    Put32(out, offset);
-    Put32(out, 40);
-    Put32(out, std::uint32_t(width));
+    AppendLe32(out, offset + pixelBytes);
+    AppendLe32(out, 0);
+    AppendLe32(out, offset);
+    AppendLe32(out, 40);
+    AppendLe32(out, std::uint32_t(width));
     // A negative height marks rows stored top first.
-    Put32(out, std::uint32_t(layout.topDown ? -height : height));
-    Put16(out, 1);
-    Put16(out, std::uint32_t(layout.bitCount));
-    Put32(out, layout.bitfields ? 3 : 0); // BI_BITFIELDS or uncompressed
-    Put32(out, pixelBytes);
-    Put32(out, 2835); // 72 dots an inch
-    Put32(out, 2835);
-    Put32(out, layout.countColours ? std::uint32_t(colours) : 0);
-    Put32(out, 0);
+    AppendLe32(out, std::uint32_t(layout.topDown ? -height : height));
+    AppendLe16(out, 1);
+    AppendLe16(out, std::uint32_t(layout.bitCount));
+    AppendLe32(out, layout.bitfields ? 3 : 0); // BI_BITFIELDS or uncompressed
+    AppendLe32(out, pixelBytes);
+    AppendLe32(out, 2835); // 72 dots an inch
+    AppendLe32(out, 2835);
+    AppendLe32(out, layout.countColours ? std::uint32_t(colours) : 0);
+    AppendLe32(out, 0);
     if (layout.bitfields)
         for (std::uint32_t mask : layout.masks)
-            Put32(out, mask);
+            AppendLe32(out, mask);
     // Stored blue, green, red, reserved: 0x00RRGGBB written little-endian.
     for (std::size_t i = 0; i < colours; ++i)
-        Put32(out, palette[i]);
+        AppendLe32(out, palette[i]);
     for (int i = 0; i < height; ++i) {
         const std::size_t start = out.size();
         appendRow(layout.topDown ? i : height - 1 - i, out);

@@ -2,20 +2,19 @@
 // table, as PNG (through libpng) and as Windows bitmaps (the one BMP writer of the project).
 #pragma once
 
+#include "files/whole_file.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace orvo_image {
 
-// Reading or writing failed; the message names the file and what is wrong.
-class ImageError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+// Reading or writing failed; the message names the file and what is wrong. Pictures fail as
+// every other file does, so one catch serves a tool that writes both.
+using ImageError = orvo_files::FileError;
 
 struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
@@ -85,9 +84,8 @@ struct BmpLayout {
 std::vector<std::uint8_t> EncodeBmp(int width, int height, const std::vector<std::uint32_t>& pixels,
                                     const std::vector<std::uint32_t>& palette, const BmpLayout& layout);
 
-// Writes through a temporary file in the same folder and renames it at the end, so a failed
-// or interrupted write never leaves a half-written file under `path`.
-void WriteFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
+// The whole-file read and write of files/whole_file.h, which every picture goes through.
+using orvo_files::ReadFile;
+using orvo_files::WriteFileAtomically;
 
 } // namespace orvo_image

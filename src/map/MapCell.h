@@ -1,16 +1,22 @@
-// The map file's fixed layout: the 388-byte header and the packed 10-byte cell record.
+// The map file's cell and header as the engine names them, and the layer numbers of its cell access.
 #pragma once
 
-#include <bit>
-#include <cstddef>
+#include "files/map_format.h"
+
 #include <cstdint>
 
-// The cell record is read straight from the file, so the host must share its byte order.
-static_assert(std::endian::native == std::endian::little, "map cells are stored little-endian");
-
-inline constexpr std::size_t kMapHeaderSize = 388;
-inline constexpr std::size_t kMapWidthOffset = 328;
-inline constexpr std::size_t kMapHeightOffset = 332;
+// The layout is the file's (files/map_format.h); the engine speaks of it by these names.
+using orvo_files::kFlagCrossing;
+using orvo_files::kFlagFenceOff;
+using orvo_files::kFlagKind4;
+using orvo_files::kFlagKind7;
+using orvo_files::kFlagKinds1To3;
+using orvo_files::kMapHeaderSize;
+using orvo_files::kMapHeightOffset;
+using orvo_files::kMapMaxLevel;
+using orvo_files::kMapWidthOffset;
+using orvo_files::TMapCell;
+using orvo_files::TMapHeader;
 
 // Layer numbers by which GetCell and SetCell address a cell's fields; 7 is the Marks byte,
 // which lives beside the cells rather than in them.
@@ -24,26 +30,3 @@ enum TMapLayer : std::uint8_t {
     LayerFlags = 6,
     LayerMarks = 7,
 };
-
-// The Flags bits the walking rule reads: a crossing may always be entered, a fence-off never,
-// unless it is a crossing too (flag kinds 5 and 6).
-inline constexpr std::uint8_t kFlagCrossing = 8;
-inline constexpr std::uint8_t kFlagFenceOff = 16;
-
-#pragma pack(push, 1)
-// One cell, identical in memory and in the file.
-struct TMapCell {
-    std::int16_t Ground;    // layer 0: catalogue index
-    std::int16_t Overlay;   // layer 3: catalogue index, 0 or below for none
-    std::int16_t ExtraWord; // layer 4: carried, not interpreted
-    std::uint8_t ExtraByte; // layer 5: carried, not interpreted
-    std::uint8_t Flags;     // layer 6
-    std::uint8_t Level;     // layer 1: elevation in height steps
-    std::uint8_t DoorState; // layer 2: 0 closed, above 0 open
-};
-#pragma pack(pop)
-
-static_assert(sizeof(TMapCell) == 10, "a map cell is 10 bytes in the file");
-static_assert(offsetof(TMapCell, Overlay) == 2 && offsetof(TMapCell, ExtraWord) == 4);
-static_assert(offsetof(TMapCell, ExtraByte) == 6 && offsetof(TMapCell, Flags) == 7);
-static_assert(offsetof(TMapCell, Level) == 8 && offsetof(TMapCell, DoorState) == 9);

@@ -16,13 +16,6 @@
 
 namespace {
 
-std::int32_t ReadHeaderInt(const std::array<std::uint8_t, kMapHeaderSize>& header, std::size_t offset)
-{
-    std::int32_t value;
-    std::memcpy(&value, header.data() + offset, sizeof(value));
-    return value;
-}
-
 std::string SizeText(std::int32_t width, std::int32_t height)
 {
     return "map size " + std::to_string(width) + " x " + std::to_string(height);
@@ -72,10 +65,10 @@ bool TMap::Load(const std::string& name)
 void TMap::LoadFromFile(TBinaryFile& file, const std::string& name)
 {
     Release();
-    std::array<std::uint8_t, kMapHeaderSize> header;
+    TMapHeader header;
     file.Read(header.data(), header.size());
-    const std::int32_t width = ReadHeaderInt(header, kMapWidthOffset);
-    const std::int32_t height = ReadHeaderInt(header, kMapHeightOffset);
+    const std::int32_t width = orvo_files::MapHeaderInt(header, kMapWidthOffset);
+    const std::int32_t height = orvo_files::MapHeaderInt(header, kMapHeightOffset);
 
     // Every size is checked against the bytes that are really there before anything is
     // allocated, so a damaged header cannot ask for more memory than the file holds.

@@ -39,7 +39,7 @@ std::uint8_t ClampLevel(std::int16_t value)
     const auto low = std::int8_t(std::uint8_t(value & 0xFF));
     if (low < 0)
         return 0;
-    return std::uint8_t(low > 10 ? 10 : low);
+    return std::uint8_t(low > kMapMaxLevel ? kMapMaxLevel : low);
 }
 
 } // namespace
@@ -88,15 +88,15 @@ bool TMap::HasFlag(std::uint8_t kind, std::int32_t column, std::int32_t row) con
     case 1:
     case 2:
     case 3:
-        return (flags & 3) == kind;
+        return (flags & kFlagKinds1To3) == kind;
     case 4:
-        return (flags & 4) != 0;
+        return (flags & kFlagKind4) != 0;
     case 5:
         return (flags & kFlagCrossing) != 0;
     case 6:
         return (flags & kFlagFenceOff) != 0;
     case 7:
-        return (flags & 32) != 0;
+        return (flags & kFlagKind7) != 0;
     default:
         return false;
     }

@@ -16,9 +16,8 @@ class TBinaryFile;
 class TMap {
   public:
     static constexpr std::size_t kMaxNameLength = 16;
-    // More cells than this is no map of ours; it also keeps every world-pixel formula of the
-    // scene drawing inside 32 bits.
-    static constexpr std::uint64_t kMaxCells = std::uint64_t(1) << 25;
+    // The most cells a map file may have (files/map_format.h).
+    static constexpr std::uint64_t kMaxCells = orvo_files::kMapMaxCells;
 
     TMap() = default;
     ~TMap() = default;
@@ -59,7 +58,7 @@ class TMap {
     std::int32_t Width() const { return width_; }
     std::int32_t Height() const { return height_; }
     const std::string& Name() const { return name_; }
-    const std::array<std::uint8_t, kMapHeaderSize>& Header() const { return header_; }
+    const TMapHeader& Header() const { return header_; }
     // The start the header's record gives, as stored: whether the map lets anyone stand there
     // is the world's to judge (world/StartPoint.h). None without the record's mark.
     const std::optional<POINT>& Start() const { return start_; }
@@ -84,7 +83,7 @@ class TMap {
     }
 
     std::string name_;
-    std::array<std::uint8_t, kMapHeaderSize> header_{};
+    TMapHeader header_{};
     // Copies of the sizes in header_, which change only together with cells_ so that the
     // bounds and the block always agree.
     std::int32_t width_ = 0;

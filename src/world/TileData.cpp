@@ -1,6 +1,8 @@
 // Reading archive entries into TTileData blocks, with the 5-6-5 to 5-5-5 conversion.
 #include "world/TileData.h"
 
+#include "files/byte_order.h"
+
 #include <array>
 #include <bit>
 #include <utility>
@@ -11,7 +13,7 @@ std::uint16_t ReadWord(TBinaryFile& file)
 {
     std::array<std::uint8_t, 2> bytes{};
     file.Read(bytes.data(), bytes.size());
-    return std::uint16_t(bytes[0] | bytes[1] << 8);
+    return orvo_files::LoadLe16(bytes.data());
 }
 
 TArchiveEntryHeader ReadEntryHeader(TBinaryFile& file)

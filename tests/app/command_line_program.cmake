@@ -24,7 +24,7 @@ command_line_case(WHAT "missing recording" STATUS 1 LINE "missing.orvorec: no su
 command_line_case(WHAT "damaged recording" STATUS 1 LINE_BEGINS "damaged.orvorec: byte 0: "
                   ARGS --replay damaged.orvorec --headless)
 command_line_case(WHAT "recording that cannot be written" STATUS 1
-                  LINE "no/such/folder/x.orvorec: a recording cannot be written there"
+                  LINE "no/such/folder/x.orvorec: a recording cannot be written there (No such file or directory)"
                   ARGS --record no/such/folder/x.orvorec --headless --frames 1)
 
 command_line_case(WHAT "help" STATUS 0 STDOUT_HAS "Usage: OrvoNew [options]" ARGS --help)

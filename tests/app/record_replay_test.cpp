@@ -399,12 +399,25 @@ TEST(RecordingWrite, AFailedWriteLeavesTheEarlierRecordingAsItWas)
     // Nothing played: nothing to write, and the earlier file stays.
     EXPECT_FALSE(session.Finish(problem));
     EXPECT_NE(problem.find("no frame was played"), std::string::npos) << problem;
-    // A temporary file that cannot be made (a folder stands in its way) fails the write.
-    std::filesystem::create_directories(folder / "kept.orvorec.part");
-    TPlaySession blocked(TSessionMode::Record, file.string(), {});
+    // A temporary file that cannot be made fails the check at the start and the write at the
+    // end, saying why: beside a recording whose name is as long as a name can be, no longer
+    // name fits. (A folder named like the temporary file no longer stands in its way.)
+    const std::filesystem::path longest = folder / (std::string(255 - 8, 'k') + ".orvorec");
+    {
+        std::ofstream out(longest);
+        out << "earlier";
+    }
+    TPlaySession blocked(TSessionMode::Record, longest.string(), {});
     EXPECT_FALSE(blocked.CanWrite(problem));
-    std::ifstream in(file);
-    std::string text;
-    std::getline(in, text);
-    EXPECT_EQ(text, "earlier");
+    EXPECT_NE(problem.find("File name too long"), std::string::npos) << problem;
+    blocked.FrameInputRead({});
+    EXPECT_FALSE(blocked.Finish(problem));
+    EXPECT_NE(problem.find("File name too long"), std::string::npos) << problem;
+    for (const std::filesystem::path& earlier : {file, longest}) {
+        std::ifstream in(earlier);
+        std::string text;
+        std::getline(in, text);
+        EXPECT_EQ(text, "earlier");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2) << "nothing left beside them";
 }

@@ -17,7 +17,7 @@ void Prop(TTownGrid& grid, int c, int r, int tile)
 {
     grid.SetGround(c, r, tile);
     grid.SetOverlay(c, r, 0);
-    grid.AddFlags(c, r, kFlagNeverEnter);
+    grid.AddFlags(c, r, orvo_files::kFlagFenceOff);
 }
 
 void FenceLine(TTownGrid& grid, int c0, int r0, int length, bool alongColumns)
@@ -43,7 +43,7 @@ void LongFence(TTownGrid& grid, int c, int r, bool alongColumns)
     // The paling is 150 pixels wide from the cell's middle, about two and a half cells.
     StandingObject(grid, c, r, alongColumns ? kLongFenceAlongX : kLongFenceAlongY);
     for (int i = 0; i < 3; ++i)
-        grid.AddFlags(alongColumns ? c + i : c, alongColumns ? r : r - i, kFlagNeverEnter);
+        grid.AddFlags(alongColumns ? c + i : c, alongColumns ? r : r - i, orvo_files::kFlagFenceOff);
 }
 
 void Grove(TTownGrid& grid, int c0, int r0, int c1, int r1, int percent, unsigned salt)

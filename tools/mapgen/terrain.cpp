@@ -109,7 +109,7 @@ void Ford(TTownGrid& grid, int c, int r0, int r1)
         if (!grid.Inside(c, r) || !IsBlockingGround(grid.At(c, r).Ground))
             continue;
         grid.SetGround(c, r, kWaterRocks);
-        grid.AddFlags(c, r, kFlagAlwaysEnter);
+        grid.AddFlags(c, r, orvo_files::kFlagCrossing);
     }
 }
 

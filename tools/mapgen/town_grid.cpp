@@ -10,15 +10,18 @@ TTownGrid::TTownGrid(int width, int height) : width_(width), height_(height)
 {
     if (width <= 0 || height <= 0)
         throw std::invalid_argument("a map needs at least one cell");
-    cells_.resize(std::size_t(width) * std::size_t(height));
+    // Every cell starts as ground tile 1, all else clear, until a piece of the town is laid on it.
+    TMapCell blank{};
+    blank.Ground = 1;
+    cells_.resize(std::size_t(width) * std::size_t(height), blank);
 }
 
-TCellRecord& TTownGrid::At(int c, int r)
+TMapCell& TTownGrid::At(int c, int r)
 {
     return cells_[std::size_t(r) * std::size_t(width_) + std::size_t(c)];
 }
 
-const TCellRecord& TTownGrid::At(int c, int r) const
+const TMapCell& TTownGrid::At(int c, int r) const
 {
     return cells_[std::size_t(r) * std::size_t(width_) + std::size_t(c)];
 }
@@ -38,7 +41,7 @@ void TTownGrid::SetOverlay(int c, int r, int tile)
 void TTownGrid::SetLevel(int c, int r, int level)
 {
     if (Inside(c, r))
-        At(c, r).Level = static_cast<std::uint8_t>(std::clamp(level, 0, 10));
+        At(c, r).Level = static_cast<std::uint8_t>(std::clamp(level, 0, orvo_files::kMapMaxLevel));
 }
 
 void TTownGrid::AddFlags(int c, int r, std::uint8_t flags)

@@ -1,12 +1,15 @@
 // The map being built: a grid of cell records with clipped writers, so pieces may overhang the edge.
 #pragma once
 
-#include "cell_record.h"
+#include "files/map_format.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace mapgen {
+
+// The cell as the map file lays it out.
+using orvo_files::TMapCell;
 
 class TTownGrid {
   public:
@@ -17,9 +20,9 @@ class TTownGrid {
     bool Inside(int c, int r) const { return c >= 0 && r >= 0 && c < width_ && r < height_; }
 
     // Cell (c, r); the cell must be inside.
-    TCellRecord& At(int c, int r);
-    const TCellRecord& At(int c, int r) const;
-    const std::vector<TCellRecord>& Cells() const { return cells_; }
+    TMapCell& At(int c, int r);
+    const TMapCell& At(int c, int r) const;
+    const std::vector<TMapCell>& Cells() const { return cells_; }
 
     // Writers ignore cells outside the map.
     void SetGround(int c, int r, int tile);
@@ -32,7 +35,7 @@ class TTownGrid {
   private:
     int width_;
     int height_;
-    std::vector<TCellRecord> cells_;
+    std::vector<TMapCell> cells_;
 };
 
 } // namespace mapgen

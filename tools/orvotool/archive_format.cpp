@@ -1,6 +1,7 @@
 // Archive entries: the marker, the header words and the image block, little-endian.
 #include "archive_format.h"
 
+#include "files/byte_order.h"
 #include "platform/channel_width.h"
 #include "sheets_quantise.h"
 #include "world/TileData.h"
@@ -12,23 +13,15 @@ namespace orvotool {
 
 namespace {
 
+using orvo_files::AppendLe16;
+using orvo_files::LoadLe16;
+
 // Opaque white one green step below the transparent value: still white once the loader
 // drops the lowest green bit, and never taken for transparent.
 constexpr std::uint16_t kOpaqueWhite = kArchiveTransparent & ~std::uint16_t(1u << 5);
 
 constexpr std::size_t kHeaderSize = sizeof(TArchiveEntryHeader);
 constexpr std::size_t kBlockHeaderSize = sizeof(TImageBlockHeader);
-
-std::uint16_t Le16(const std::uint8_t* p)
-{
-    return std::uint16_t(p[0] | p[1] << 8);
-}
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-}
 
 int Narrow(int value, int bits)
 {
@@ -64,7 +57,7 @@ std::uint16_t ArchivePixelOf(const orvo_image::Rgba& colour)
 bool IsWholeEntry(std::span<const std::uint8_t> bytes)
 {
     return bytes.size() >= kHeaderSize &&
-           bytes.size() == kHeaderSize + Le16(bytes.data() + offsetof(TArchiveEntryHeader, DataSize));
+           bytes.size() == kHeaderSize + LoadLe16(bytes.data() + offsetof(TArchiveEntryHeader, DataSize));
 }
 
 ArchiveContents ParseArchive(std::span<const std::uint8_t> file)
@@ -82,25 +75,25 @@ ArchiveContents ParseArchive(std::span<const std::uint8_t> file)
         }
         const std::size_t left = file.size() - at - 1;
         const std::uint8_t* header = file.data() + at + 1;
-        if (left < kHeaderSize || left < kHeaderSize + Le16(header + offsetof(TArchiveEntryHeader, DataSize))) {
+        if (left < kHeaderSize || left < kHeaderSize + LoadLe16(header + offsetof(TArchiveEntryHeader, DataSize))) {
             contents.tail.assign(file.begin() + std::ptrdiff_t(at), file.end());
             break;
         }
-        const int maxX = Le16(header + offsetof(TArchiveEntryHeader, MaxX));
-        const int maxY = Le16(header + offsetof(TArchiveEntryHeader, MaxY));
-        const std::size_t dataSize = Le16(header + offsetof(TArchiveEntryHeader, DataSize));
+        const int maxX = LoadLe16(header + offsetof(TArchiveEntryHeader, MaxX));
+        const int maxY = LoadLe16(header + offsetof(TArchiveEntryHeader, MaxY));
+        const std::size_t dataSize = LoadLe16(header + offsetof(TArchiveEntryHeader, DataSize));
         const std::uint8_t* block = header + kHeaderSize;
         const std::size_t pixels = std::size_t(maxX + 1) * std::size_t(maxY + 1);
         const bool wellFormed = dataSize >= kBlockHeaderSize && dataSize == kBlockHeaderSize + 2 * pixels &&
-                                Le16(block + offsetof(TImageBlockHeader, Width)) == maxX + 1 &&
-                                Le16(block + offsetof(TImageBlockHeader, Height)) == maxY + 1;
+                                LoadLe16(block + offsetof(TImageBlockHeader, Width)) == maxX + 1 &&
+                                LoadLe16(block + offsetof(TImageBlockHeader, Height)) == maxY + 1;
         if (wellFormed) {
             entry.kind = ArchiveEntry::Kind::Image;
             entry.width = maxX + 1;
             entry.height = maxY + 1;
             entry.pixels.resize(pixels);
             for (std::size_t i = 0; i < pixels; ++i)
-                entry.pixels[i] = Le16(block + kBlockHeaderSize + 2 * i);
+                entry.pixels[i] = LoadLe16(block + kBlockHeaderSize + 2 * i);
         } else {
             entry.kind = ArchiveEntry::Kind::Raw;
             entry.bytes.assign(header, block + dataSize);
@@ -125,13 +118,13 @@ std::vector<std::uint8_t> EncodeArchive(const ArchiveContents& contents)
             break;
         case ArchiveEntry::Kind::Image:
             out.push_back(kArchiveImageMarker);
-            Put16(out, std::uint32_t(entry.width - 1));
-            Put16(out, std::uint32_t(entry.height - 1));
-            Put16(out, std::uint32_t(kBlockHeaderSize + 2 * entry.pixels.size()));
-            Put16(out, std::uint32_t(entry.width));
-            Put16(out, std::uint32_t(entry.height));
+            AppendLe16(out, std::uint32_t(entry.width - 1));
+            AppendLe16(out, std::uint32_t(entry.height - 1));
+            AppendLe16(out, std::uint32_t(kBlockHeaderSize + 2 * entry.pixels.size()));
+            AppendLe16(out, std::uint32_t(entry.width));
+            AppendLe16(out, std::uint32_t(entry.height));
             for (std::uint16_t p : entry.pixels)
-                Put16(out, p);
+                AppendLe16(out, p);
             break;
         }
     }

@@ -17,7 +17,7 @@ namespace {
 
 struct Paths {
     std::string Input, Output;
-    std::string Format = "csv";
+    std::string Format = kLayerFormats.front().Name;
     std::string From;
     bool Force = false;
 };
@@ -86,8 +86,15 @@ void AddMapCommands(CLI::App& app)
         "export", "a map file as a Tiled map (TMX), with the tilesets it is painted from beside it");
     exporter->add_option("MAP", exportPaths->Input, "the map file (.HMp)")->required();
     exporter->add_option("OUT", exportPaths->Output, "the Tiled map to write (.tmx)")->required();
-    exporter->add_option("--data", exportPaths->Format, "how layer data is written: csv, base64, zlib, gzip or zstd")
-        ->check(CLI::IsMember({"csv", "base64", "zlib", "gzip", "zstd"}))
+    std::vector<std::string> formats;
+    formats.reserve(kLayerFormats.size());
+    for (const LayerFormatNames& names : kLayerFormats)
+        formats.emplace_back(names.Name);
+    std::string formatList;
+    for (std::size_t i = 0; i < formats.size(); ++i)
+        formatList += (i == 0 ? "" : i + 1 == formats.size() ? " or " : ", ") + formats[i];
+    exporter->add_option("--data", exportPaths->Format, "how layer data is written: " + formatList)
+        ->check(CLI::IsMember(formats))
         ->capture_default_str();
     exporter->add_option("--from", exportPaths->From,
                          "cut the tilesets from the sheets PAROLA1.BMP ... PAROLA8.BMP of this data folder, in any "

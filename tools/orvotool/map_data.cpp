@@ -3,7 +3,6 @@
 
 #include "commands.h"
 #include "files/image.h"
-#include "map/OvMap.h"
 
 #include <cstring>
 
@@ -12,7 +11,7 @@ namespace orvotool {
 bool IsLoadableMapSize(std::int64_t width, std::int64_t height)
 {
     return width >= 0 && height >= 0 && width <= INT32_MAX && height <= INT32_MAX &&
-           std::uint64_t(width) * std::uint64_t(height) <= TMap::kMaxCells;
+           std::uint64_t(width) * std::uint64_t(height) <= orvo_files::kMapMaxCells;
 }
 
 MapData ParseMapFile(const std::vector<std::uint8_t>& bytes, const std::string& name)
@@ -22,8 +21,8 @@ MapData ParseMapFile(const std::vector<std::uint8_t>& bytes, const std::string& 
         throw ToolError(name + ": " + std::to_string(bytes.size()) + " bytes is shorter than a map header (" +
                         std::to_string(kMapHeaderSize) + ")");
     std::memcpy(map.Header.data(), bytes.data(), kMapHeaderSize);
-    std::memcpy(&map.Width, bytes.data() + kMapWidthOffset, sizeof(map.Width));
-    std::memcpy(&map.Height, bytes.data() + kMapHeightOffset, sizeof(map.Height));
+    map.Width = orvo_files::MapHeaderInt(map.Header, kMapWidthOffset);
+    map.Height = orvo_files::MapHeaderInt(map.Header, kMapHeightOffset);
     const std::string size = std::to_string(map.Width) + " x " + std::to_string(map.Height);
     if (!IsLoadableMapSize(map.Width, map.Height))
         throw ToolError(name + ": map size " + size + " is not one the game loads");
@@ -44,10 +43,11 @@ MapData ReadMapFile(const std::filesystem::path& path)
 
 std::vector<std::uint8_t> EncodeMapFile(const MapData& map)
 {
+    TMapHeader header = map.Header;
+    orvo_files::SetMapHeaderInt(header, kMapWidthOffset, map.Width);
+    orvo_files::SetMapHeaderInt(header, kMapHeightOffset, map.Height);
     std::vector<std::uint8_t> bytes(kMapHeaderSize + map.Cells.size() * sizeof(TMapCell) + map.Trailing.size());
-    std::memcpy(bytes.data(), map.Header.data(), kMapHeaderSize);
-    std::memcpy(bytes.data() + kMapWidthOffset, &map.Width, sizeof(map.Width));
-    std::memcpy(bytes.data() + kMapHeightOffset, &map.Height, sizeof(map.Height));
+    std::memcpy(bytes.data(), header.data(), kMapHeaderSize);
     if (!map.Cells.empty())
         std::memcpy(bytes.data() + kMapHeaderSize, map.Cells.data(), map.Cells.size() * sizeof(TMapCell));
     if (!map.Trailing.empty())

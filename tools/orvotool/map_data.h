@@ -1,7 +1,7 @@
 // A map file as bytes the tool keeps whole: the header, every cell byte and whatever follows.
 #pragma once
 
-#include "map/MapCell.h"
+#include "files/map_format.h"
 
 #include <array>
 #include <cstdint>
@@ -11,8 +11,14 @@
 
 namespace orvotool {
 
+using orvo_files::kMapHeaderSize;
+using orvo_files::kMapHeightOffset;
+using orvo_files::kMapWidthOffset;
+using orvo_files::TMapCell;
+using orvo_files::TMapHeader;
+
 struct MapData {
-    std::array<std::uint8_t, kMapHeaderSize> Header{};
+    TMapHeader Header{};
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     // Row-major, as in the file: the cell of column c, row r is Cells[r * Width + c].

@@ -76,7 +76,7 @@ TMapCell Residue(const TMapCell& cell)
         rest.Ground = 0;
     if (ShownAsOverlay(cell.Overlay))
         rest.Overlay = 0;
-    if (cell.Level <= kMaxLevel)
+    if (cell.Level <= kMapMaxLevel)
         rest.Level = 0;
     rest.Flags = std::uint8_t(cell.Flags & ~kPaintedFlags);
     return rest;
@@ -322,16 +322,17 @@ std::vector<std::uint8_t> PropertyBytes(const TiledDocument& doc, const char* pr
 
 } // namespace
 
+const LayerFormatNames& NamesOf(LayerFormat format)
+{
+    return *std::find_if(kLayerFormats.begin(), kLayerFormats.end(),
+                         [format](const LayerFormatNames& names) { return names.Format == format; });
+}
+
 bool ParseLayerFormat(const std::string& name, LayerFormat& format)
 {
-    static const std::pair<const char*, LayerFormat> kNames[] = {{"csv", LayerFormat::Csv},
-                                                                 {"base64", LayerFormat::Base64},
-                                                                 {"zlib", LayerFormat::Zlib},
-                                                                 {"gzip", LayerFormat::Gzip},
-                                                                 {"zstd", LayerFormat::Zstd}};
-    for (const auto& [text, value] : kNames)
-        if (name == text) {
-            format = value;
+    for (const LayerFormatNames& names : kLayerFormats)
+        if (name == names.Name) {
+            format = names.Format;
             return true;
         }
     return false;
@@ -363,7 +364,7 @@ std::string ExportTmx(const MapData& map, LayerFormat format)
                 layers[Ground][i] = GidOfTile(cell.Ground);
             if (cell.Overlay > 0 && ShownAsOverlay(cell.Overlay))
                 layers[Overlay][i] = GidOfTile(cell.Overlay);
-            if (cell.Level > 0 && cell.Level <= kMaxLevel)
+            if (cell.Level > 0 && cell.Level <= kMapMaxLevel)
                 layers[Level][i] = levels.FirstGid + cell.Level;
             if (const std::uint8_t painted = cell.Flags & kPaintedFlags)
                 layers[Flags][i] = flags.FirstGid + std::uint32_t(FlagTile(painted));
@@ -427,11 +428,10 @@ std::string ExportTmx(const MapData& map, LayerFormat format)
         if (i == Overlay)
             layer.append_attribute("offsety") = OverlayLayerOffsetY();
         auto data = layer.append_child("data");
-        data.append_attribute("encoding") = format == LayerFormat::Csv ? "csv" : "base64";
-        if (format == LayerFormat::Zlib || format == LayerFormat::Gzip || format == LayerFormat::Zstd)
-            data.append_attribute("compression") = format == LayerFormat::Zlib   ? "zlib"
-                                                   : format == LayerFormat::Gzip ? "gzip"
-                                                                                 : "zstd";
+        const LayerFormatNames& names = NamesOf(format);
+        data.append_attribute("encoding") = names.Encoding;
+        if (*names.Compression)
+            data.append_attribute("compression") = names.Compression;
         data.append_child(pugi::node_pcdata).set_value(LayerText(layers[std::size_t(i)], tiledWidth, format).c_str());
     }
     if (start)

@@ -6,6 +6,7 @@
 #include "map_data.h"
 #include "tiled_reader.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,7 +18,23 @@ const std::vector<std::string>& MapLayerNames();
 
 // How the layer data is written: Tiled's layer formats.
 enum class LayerFormat { Csv, Base64, Zlib, Gzip, Zstd };
-// The format by its name on the command line ("csv", "base64", "zlib", "gzip", "zstd").
+// Each format's name on the command line, and the words of Tiled's file for it: the data's
+// encoding and its compression (empty for none).
+struct LayerFormatNames {
+    LayerFormat Format;
+    const char* Name;
+    const char* Encoding;
+    const char* Compression;
+};
+inline constexpr std::array<LayerFormatNames, 5> kLayerFormats{{
+    {LayerFormat::Csv, "csv", "csv", ""},
+    {LayerFormat::Base64, "base64", "base64", ""},
+    {LayerFormat::Zlib, "zlib", "base64", "zlib"},
+    {LayerFormat::Gzip, "gzip", "base64", "gzip"},
+    {LayerFormat::Zstd, "zstd", "base64", "zstd"},
+}};
+const LayerFormatNames& NamesOf(LayerFormat format);
+// The format by its name on the command line.
 bool ParseLayerFormat(const std::string& name, LayerFormat& format);
 
 // The TMX text for `map`, referring to the tilesets by their file names in the same folder.

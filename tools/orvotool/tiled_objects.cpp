@@ -215,7 +215,7 @@ std::string StartProblem(const MapData& map, POINT start)
     std::string why = "cannot be entered";
     if (!TMap::IsValidTile(at.Ground) || !TMap::IsValidTile(at.Overlay))
         why = "holds a value that is no tile";
-    else if (at.Flags & kFenceOffFlag)
+    else if (at.Flags & kFlagFenceOff)
         why = "is fenced off on the flags layer";
     else if (map_tiles::kTileTraits[at.Ground].Blocking)
         why = "has ground tile " + std::to_string(at.Ground) + ", which blocks walking";

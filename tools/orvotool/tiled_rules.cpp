@@ -88,7 +88,7 @@ TileRules FlagRules(int tile)
 
 std::optional<int> GameRiseOverTiled(TileLayer layer, int tile)
 {
-    TMapCell cell{};
+    orvo_files::TMapCell cell{};
     if (layer == TileLayer::Ground)
         cell.Ground = std::int16_t(tile);
     else

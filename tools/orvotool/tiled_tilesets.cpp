@@ -81,7 +81,7 @@ std::vector<TiledTileset> BuildTable()
     levels.Name = "levels";
     levels.File = "levels";
     levels.Kind = TilesetKind::Levels;
-    levels.TileCount = kMaxLevel + 1;
+    levels.TileCount = kMapMaxLevel + 1;
     levels.TileWidth = kCellWidth;
     levels.TileHeight = kCellHeight;
     levels.Columns = levels.TileCount;
@@ -153,10 +153,10 @@ void DrawNumber(RgbaImage& image, int left, int number)
 
 RgbaImage LevelsPicture()
 {
-    RgbaImage image(kCellWidth * (kMaxLevel + 1), kCellHeight, {0, 0, 0, 0});
-    for (int level = 0; level <= kMaxLevel; ++level) {
+    RgbaImage image(kCellWidth * (kMapMaxLevel + 1), kCellHeight, {0, 0, 0, 0});
+    for (int level = 0; level <= kMapMaxLevel; ++level) {
         // From blue for the lowest to orange for the highest.
-        const auto t = double(level) / kMaxLevel;
+        const auto t = double(level) / kMapMaxLevel;
         const Rgba fill{std::uint8_t(40 + 200 * t), std::uint8_t(90 + 60 * t), std::uint8_t(220 - 190 * t), 120};
         FillDiamond(image, level * kCellWidth, fill, {fill.r, fill.g, fill.b, 230});
         DrawNumber(image, level * kCellWidth, level);
@@ -278,12 +278,12 @@ const TiledTileset& TilesetOfKind(TilesetKind kind)
 
 int FlagTile(std::uint8_t painted)
 {
-    return painted == kCrossingFlag ? 0 : painted == kFenceOffFlag ? 1 : 2;
+    return painted == kFlagCrossing ? 0 : painted == kFlagFenceOff ? 1 : 2;
 }
 
 std::uint8_t FlagBits(int tile)
 {
-    return tile == 0 ? kCrossingFlag : tile == 1 ? kFenceOffFlag : kPaintedFlags;
+    return tile == 0 ? kFlagCrossing : tile == 1 ? kFlagFenceOff : kPaintedFlags;
 }
 
 std::array<RgbaImage, 8> BuiltInSheets()

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "files/image.h"
-#include "map/MapCell.h"
+#include "files/map_format.h"
 #include "platform/types.h"
 
 #include <array>
@@ -46,14 +46,14 @@ int OverlayLayerOffsetY();
 
 // The Flags bits that the flags layer paints, the walking rule's own. Other bits travel with
 // the map's hidden cell bytes.
-inline constexpr std::uint8_t kCrossingFlag = kFlagCrossing;
-inline constexpr std::uint8_t kFenceOffFlag = kFlagFenceOff;
-inline constexpr std::uint8_t kPaintedFlags = kCrossingFlag | kFenceOffFlag;
+using orvo_files::kFlagCrossing;
+using orvo_files::kFlagFenceOff;
+inline constexpr std::uint8_t kPaintedFlags = kFlagCrossing | kFlagFenceOff;
 // The flags tiles: crossing, fence-off, both.
 int FlagTile(std::uint8_t painted);
 std::uint8_t FlagBits(int tile);
-// The level tiles show 0..kMaxLevel, the range the game gives levels.
-inline constexpr int kMaxLevel = 10;
+// The level tiles show 0..kMapMaxLevel, the range the game gives levels.
+using orvo_files::kMapMaxLevel;
 
 // Every tileset in the order map export numbers them.
 const std::vector<TiledTileset>& TiledTilesets();

@@ -1,13 +1,15 @@
 // Reads standard MIDI files: header, track chunks, running status and the tempo map.
 #include "platform/dmusic/midi_file.h"
 
-#include "platform/dmusic/byte_reader.h"
+#include "files/byte_order.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace platform::dmusic {
 namespace {
+
+using orvo_files::ByteReader;
 
 constexpr std::uint32_t kDefaultTempo = 500'000; // microseconds per quarter note: 120 bpm
 
@@ -28,6 +30,26 @@ struct TrackContent {
     std::vector<std::uint64_t> endTicks;
 };
 
+// MIDI's variable-length number: at most four bytes of seven bits each, the last with its
+// top bit clear. False, with nothing read, when the bytes end first or run longer.
+bool ReadVarLen(ByteReader& reader, std::uint32_t& value)
+{
+    ByteReader ahead = reader;
+    std::uint32_t result = 0;
+    for (int i = 0; i < 4; ++i) {
+        std::uint8_t b = 0;
+        if (!ahead.Read(b))
+            return false;
+        result = result << 7 | (b & 0x7Fu);
+        if (!(b & 0x80)) {
+            reader = ahead;
+            value = result;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool IsChunk(ByteReader& reader, const char* id, std::uint32_t& length, bool& matches)
 {
     std::uint8_t name[4];
@@ -35,7 +57,7 @@ bool IsChunk(ByteReader& reader, const char* id, std::uint32_t& length, bool& ma
         if (!reader.Read(b))
             return false;
     matches = std::memcmp(name, id, 4) == 0;
-    return reader.ReadU32(length);
+    return reader.ReadBe32(length);
 }
 
 // Channel messages carry two data bytes, except program change and channel pressure.
@@ -52,7 +74,7 @@ bool ReadTrack(ByteReader track, TrackContent& out)
     while (!track.AtEnd()) {
         std::uint32_t delta = 0;
         std::uint8_t status = 0;
-        if (!track.ReadVarLen(delta) || !track.Peek(status))
+        if (!ReadVarLen(track, delta) || !track.Peek(status))
             return false;
         tick += delta;
         if (status & 0x80)
@@ -79,7 +101,7 @@ bool ReadTrack(ByteReader track, TrackContent& out)
         running = 0;
         if (status == 0xF0 || status == 0xF7) {
             std::uint32_t length = 0;
-            if (!track.ReadVarLen(length))
+            if (!ReadVarLen(track, length))
                 return false;
             std::optional<ByteReader> data = track.Take(length);
             if (!data)
@@ -103,7 +125,7 @@ bool ReadTrack(ByteReader track, TrackContent& out)
             return false; // system common and real-time messages have no place in a file
         std::uint8_t type = 0;
         std::uint32_t length = 0;
-        if (!track.Read(type) || !track.ReadVarLen(length))
+        if (!track.Read(type) || !ReadVarLen(track, length))
             return false;
         std::optional<ByteReader> data = track.Take(length);
         if (!data)
@@ -204,7 +226,7 @@ std::optional<MidiSong> ReadStandardMidiFile(std::span<const std::uint8_t> bytes
         return std::nullopt;
     std::optional<ByteReader> header = file.Take(headerLength);
     std::uint16_t format = 0, trackCount = 0, division = 0;
-    if (!header || !header->ReadU16(format) || !header->ReadU16(trackCount) || !header->ReadU16(division))
+    if (!header || !header->ReadBe16(format) || !header->ReadBe16(trackCount) || !header->ReadBe16(division))
         return std::nullopt;
     if (format > 2 || trackCount == 0 || (format == 0 && trackCount != 1))
         return std::nullopt;

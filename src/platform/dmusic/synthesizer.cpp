@@ -1,6 +1,7 @@
 // FluidSynth behind the synthesiser: its soundfont, messages, pinned presets and rendering.
 #include "platform/dmusic/synthesizer.h"
 
+#include "files/byte_order.h"
 #include "platform/dmusic/fluid_handles.h"
 
 #include "platform/dmusic/preset_scan.h"
@@ -51,7 +52,7 @@ bool Synthesizer::IsSoundFont(const std::string& path)
     unsigned char head[12] = {};
     if (path.empty() || error || size < sizeof head || !file.read(reinterpret_cast<char*>(head), sizeof head))
         return false;
-    std::uintmax_t riffSize = head[4] | head[5] << 8 | head[6] << 16 | std::uintmax_t(head[7]) << 24;
+    const std::uintmax_t riffSize = orvo_files::LoadLe32(head + 4);
     return std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "sfbk", 4) == 0 && riffSize + 8 == size &&
            fluid_is_soundfont(path.c_str());
 }

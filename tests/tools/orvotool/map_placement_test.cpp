@@ -149,7 +149,7 @@ TEST_F(MapPlacementTest, TownFeaturesLandWhereTheGameDrawsThem)
     add(
         "tree", 3, 3, kRed, [](const TMapCell& c) { return SheetOf(c.Overlay) == 3 && c.Overlay <= 152; }, true);
     add(
-        "bridge", 7, 7, kGreen, [](const TMapCell& c) { return (c.Flags & kCrossingFlag) != 0; }, false);
+        "bridge", 7, 7, kGreen, [](const TMapCell& c) { return (c.Flags & kFlagCrossing) != 0; }, false);
     add(
         "roof", 11, 11, kYellow, [](const TMapCell& c) { return c.Overlay > 0 && IsWallSheet(SheetOf(c.Overlay)); },
         true);

@@ -101,7 +101,7 @@ TEST(MapRoundTripTest, PaintedCellsBecomeTheirTilesLevelsAndFlags)
     EXPECT_EQ(map.At(1, 0).Level, 7);
     EXPECT_EQ(map.At(1, 1).Ground, 1);
     EXPECT_EQ(map.At(1, 1).Overlay, 152);
-    EXPECT_EQ(map.At(1, 2).Flags, kFenceOffFlag);
+    EXPECT_EQ(map.At(1, 2).Flags, kFlagFenceOff);
     EXPECT_EQ(map.At(0, 0).Ground, 3);
     EXPECT_EQ(map.At(0, 2).Ground, 5);
     EXPECT_EQ(map.At(0, 2).Flags, 0);
@@ -114,9 +114,9 @@ TEST(MapRoundTripTest, PaintedFlagsAndLevelsAreTheMapsOwn)
     TMap probe;
     mapfixture::LoadBytes(probe, EncodeMapFile(maptest::EmptyMap(1, 1)));
     probe.SetCell(LayerLevel, 0, 0, 300);
-    EXPECT_EQ(probe.GetCell(LayerLevel, 0, 0), kMaxLevel);
+    EXPECT_EQ(probe.GetCell(LayerLevel, 0, 0), kMapMaxLevel);
     for (const auto& [bits, crossing, fenceOff] :
-         {std::tuple{kCrossingFlag, true, false}, {kFenceOffFlag, false, true}, {kPaintedFlags, true, true}}) {
+         {std::tuple{kFlagCrossing, true, false}, {kFlagFenceOff, false, true}, {kPaintedFlags, true, true}}) {
         MapData map = maptest::EmptyMap(1, 1);
         map.Cells[0].Flags = bits;
         const std::vector<std::uint8_t> bytes = EncodeMapFile(map);

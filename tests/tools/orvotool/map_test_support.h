@@ -4,6 +4,7 @@
 
 #include "catalogue/TileCatalogue.h"
 #include "commands.h"
+#include "map/MapCell.h"
 #include "map_data.h"
 #include "tiled_map.h"
 #include "tiled_tilesets.h"
