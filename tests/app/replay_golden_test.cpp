@@ -6,6 +6,7 @@
 #include "support/replay_run.h"
 
 #include "platform/cpu_features.h"
+#include "platform/rtl/data_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,19 @@ namespace {
 constexpr int kGoldenEvery = ORVO_GOLDEN_EVERY;
 
 const std::filesystem::path kReplays = std::filesystem::path(ORVO_TEST_FIXTURES) / "replays";
+
+// The recordings are made by the game in the build folder, on the data it finds beside it
+// (the map, the archive, the tune and the ice ball as a file); their replays read the same,
+// not the built-in ice ball this test program's own folder leaves it to.
+const std::filesystem::path kGameFolder = std::filesystem::path(ORVO_ASSET_DIR).parent_path();
+
+class GameFolderAsProgramFolder {
+  public:
+    GameFolderAsProgramFolder() { platform::testing::SetProgramFolder(kGameFolder.string()); }
+    ~GameFolderAsProgramFolder() { platform::testing::SetProgramFolder(""); }
+    GameFolderAsProgramFolder(const GameFolderAsProgramFolder&) = delete;
+    GameFolderAsProgramFolder& operator=(const GameFolderAsProgramFolder&) = delete;
+};
 
 using platform::InstructionSet;
 
@@ -99,6 +113,7 @@ TEST_P(ReplayGoldenTest, DrawsTheGoldenFramesAndEndsWhereItsRecordingEnded)
     // Every form draws the same frames, so each replays to the same golden ones.
     const ProgramRunResult run = [&] {
         platform::ScopedInstructionSet ceiling(c.Ceiling);
+        GameFolderAsProgramFolder folder;
         return RunProgramLike(ReplayOptions(recording, shots, kGoldenEvery));
     }();
     ASSERT_EQ(run.Outcome.Status, 0);
