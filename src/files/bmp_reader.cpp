@@ -283,6 +283,23 @@ DecodedBmp Decode(std::span<const std::uint8_t> file, const BmpHeaderFacts& fact
 
 } // namespace
 
+std::uint32_t DecodedBmp::RgbAt(int x, int y) const
+{
+    const std::uint8_t* p = Row(y) + std::size_t(x) * std::size_t(BytesPerPixel());
+    switch (bitCount) {
+    case 8:
+        return palette[*p];
+    case 16: {
+        const std::uint32_t word = LoadLe16(p);
+        return Channel(masks[0]).Of(word) << 16 | Channel(masks[1]).Of(word) << 8 | Channel(masks[2]).Of(word);
+    }
+    case 24:
+        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+    default:
+        return LoadLe32(p) & 0xFFFFFFu;
+    }
+}
+
 DecodedBmp DecodeBmp(std::span<const std::uint8_t> file)
 {
     if (file.size() > std::size_t(std::numeric_limits<std::int32_t>::max()))

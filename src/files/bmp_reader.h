@@ -84,6 +84,8 @@ struct DecodedBmp {
     explicit operator bool() const { return refusal.empty(); }
     int BytesPerPixel() const { return bitCount / 8; }
     const std::uint8_t* Row(int y) const { return pixels.data() + std::size_t(y) * stride; }
+    // One pixel as 0x00RRGGBB; 16-bit channels widened by repeating their bits.
+    std::uint32_t RgbAt(int x, int y) const;
 };
 
 // A whole BMP file.
