@@ -1,5 +1,4 @@
-# orvo_refuse_links(<executable> TARGETS <target>... LIBRARIES <name>...
-#                   [TEMPORARY_TARGETS <target>...] [TEMPORARY_LIBRARIES <name>...])
+# orvo_refuse_links(<executable> TARGETS <target>... LIBRARIES <name>...)
 #
 # Keeps a program off libraries it must not link, twice over:
 # - when the project is configured, its link graph is walked (every target it links, and
@@ -10,26 +9,17 @@
 #   LIBRARIES fails the build.
 # A LIBRARIES name matches the library of exactly that name: SDL2 is libSDL2-2.0.so.0, not
 # libSDL2_ttf-2.0.so.0.
-#
-# TEMPORARY_TARGETS are links still allowed while their replacement lands: the walk does not
-# go into them, and the TEMPORARY_LIBRARIES they bring are let through ldd's list. Every other
-# way to those libraries is still refused.
 function(orvo_refuse_links program)
-  cmake_parse_arguments(ARG "" "" "TARGETS;LIBRARIES;TEMPORARY_TARGETS;TEMPORARY_LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "TARGETS;LIBRARIES" ${ARGN})
   set_target_properties(${program} PROPERTIES
     ORVO_REFUSED_TARGETS "${ARG_TARGETS}"
-    ORVO_REFUSED_LIBRARIES "${ARG_LIBRARIES}"
-    ORVO_TEMPORARY_TARGETS "${ARG_TEMPORARY_TARGETS}")
+    ORVO_REFUSED_LIBRARIES "${ARG_LIBRARIES}")
   # The targets it may reach are not all defined yet where it is declared: walk at the end.
   # A deferred call reads its arguments when it runs, so the name is written into it now.
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _orvo_walk_refused_links [[${program}]])")
 
-  set(loaded "${ARG_LIBRARIES}")
-  if(ARG_TEMPORARY_LIBRARIES)
-    list(REMOVE_ITEM loaded ${ARG_TEMPORARY_LIBRARIES})
-  endif()
-  list(JOIN loaded "," loaded)
+  list(JOIN ARG_LIBRARIES "," loaded)
   set_target_properties(${program} PROPERTIES ORVO_REFUSED_LOADED "${loaded}")
   add_custom_command(TARGET ${program} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${program}> -DREFUSED=${loaded}
@@ -63,9 +53,8 @@ function(_orvo_walk_refused_links program)
 
   get_target_property(refused ${program} ORVO_REFUSED_TARGETS)
   get_target_property(libraries ${program} ORVO_REFUSED_LIBRARIES)
-  get_target_property(temporary ${program} ORVO_TEMPORARY_TARGETS)
   _orvo_library_pattern("${libraries}" pattern)
-  foreach(name IN LISTS refused temporary)
+  foreach(name IN LISTS refused)
     if(NOT TARGET ${name})
       message(FATAL_ERROR "orvo_refuse_links(${program}): ${name} is no target; is the name right?")
     endif()
@@ -106,7 +95,7 @@ function(_orvo_walk_refused_links program)
         if(item IN_LIST refused)
           message(FATAL_ERROR "${program} must not link ${item}, and does: ${path} -> ${item}")
         endif()
-        if(item IN_LIST seen OR item IN_LIST temporary)
+        if(item IN_LIST seen)
           continue()
         endif()
         list(APPEND seen ${item})

@@ -1,6 +1,8 @@
-// libFuzzer target: outside bytes through the bitmap loader, GetObjectA and stretch copies,
-// then into a surface of every display layout the game runs in, as the sheets are copied.
+// libFuzzer target: outside bytes through the BMP reader and the bitmap loader over it,
+// GetObjectA and stretch copies, then into a surface of every display layout the game runs
+// in, as the sheets are copied.
 #include "display/DDUtils.h"
+#include "files/bmp_reader.h"
 #include "platform/ddraw/ddraw.h"
 #include "platform/ddraw/surface_format.h"
 #include "platform/gdi/bitmap_loader.h"
@@ -9,6 +11,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -116,6 +119,39 @@ void CopyIntoEveryLayout(HBITMAP bitmap, std::size_t size)
         CopyBitmapToSurface(layouts.sheet[size / 16 % DisplayLayouts::kCount].Get(), bitmap, 0, 0, 0, 0);
 }
 
+// What every decoded picture promises its readers: rows that hold the picture, indices inside
+// the table, the depth and masks of a DIB the game makes.
+void CheckDecoded(const orvo_image::DecodedBmp& picture)
+{
+    if (!picture) {
+        if (picture.refusal.empty() || !picture.pixels.empty())
+            __builtin_trap();
+        return;
+    }
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > orvo_image::kLargestBmpSide ||
+        picture.height > orvo_image::kLargestBmpSide)
+        __builtin_trap();
+    const int bits = picture.bitCount;
+    if (bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        __builtin_trap();
+    if (picture.stride != std::size_t((picture.width * bits + 31) / 32 * 4) ||
+        picture.pixels.size() != picture.stride * std::size_t(picture.height))
+        __builtin_trap();
+    if (bits == 8) {
+        if (picture.colours < 1 || picture.colours > 256)
+            __builtin_trap();
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (picture.Row(y)[x] >= picture.colours)
+                    __builtin_trap();
+    }
+    if (bits == 16 && picture.masks != std::array<std::uint32_t, 3>{0xF800, 0x07E0, 0x001F} &&
+        picture.masks != std::array<std::uint32_t, 3>{0x7C00, 0x03E0, 0x001F})
+        __builtin_trap();
+    // Every pixel reads back as a colour; the sanitizer checks the reads.
+    (void)picture.RgbAt(picture.width - 1, picture.height - 1);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -123,7 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The scale request comes from the length, so that seeds stay plain bitmap files.
     const int cx = size % 4 == 1 ? int(size % 29) + 1 : 0;
     const int cy = size % 4 == 1 ? int(size % 17) + 1 : 0;
-    if (HBITMAP bitmap = platform::LoadBitmapFromMemory(data, size, cx, cy)) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    const orvo_image::DecodedBmp picture = orvo_image::DecodeBmp(bytes);
+    CheckDecoded(picture);
+    if (size > 14)
+        CheckDecoded(orvo_image::DecodeBmpResource(bytes.subspan(14)));
+    HBITMAP loaded = platform::LoadBitmapFromMemory(data, size, cx, cy);
+    // The loader takes what the reader takes, and says the reader's reason when it refuses.
+    if (bool(loaded) != bool(picture) || (!picture && platform::LastBitmapRefusal() != picture.refusal))
+        __builtin_trap();
+    if (HBITMAP bitmap = loaded) {
         BITMAP bm;
         GetObjectA(bitmap, sizeof(bm), &bm);
         if (bm.bmWidth > platform::kLargestSurfaceSide || bm.bmHeight > platform::kLargestSurfaceSide)

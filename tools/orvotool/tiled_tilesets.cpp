@@ -3,7 +3,7 @@
 
 #include "catalogue/TileCatalogue.h"
 #include "commands.h"
-#include "platform/gdi/gdi.h"
+#include "files/bmp_reader.h"
 #include "platform/win/resources.h"
 #include "tiled_rules.h"
 #include "world/Projection.h"
@@ -13,6 +13,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <sstream>
 
 namespace orvotool {
@@ -193,34 +194,22 @@ std::vector<std::uint8_t> Bytes(const std::string& text)
     return {text.begin(), text.end()};
 }
 
+// A built-in sheet, read by the game's own bitmap reader: any picture the game takes.
 RgbaImage DecodeResourceBitmap(const std::uint8_t* bytes, std::size_t size, const std::string& name)
 {
-    BITMAPINFOHEADER info;
-    if (size < sizeof(info))
-        throw ToolError(name + ": the built-in sheet is too short");
-    std::memcpy(&info, bytes, sizeof(info));
-    const int width = info.biWidth, height = std::abs(info.biHeight);
-    if (info.biSize < sizeof(info) || info.biCompression != 0 || (info.biBitCount != 8 && info.biBitCount != 24) ||
-        width != kSheetWidth || height != kSheetHeight)
-        throw ToolError(name + ": the built-in sheet is not a 640 x 480 8- or 24-bit bitmap");
-    const std::size_t colours = info.biBitCount == 8 ? (info.biClrUsed ? info.biClrUsed : 256) : 0;
-    const std::size_t table = info.biSize + colours * 4;
-    const std::size_t stride = (std::size_t(width) * info.biBitCount / 8 + 3) / 4 * 4;
-    if (colours > 256 || table + stride * std::size_t(height) > size)
-        throw ToolError(name + ": the built-in sheet is cut short");
-    RgbaImage image(width, height);
-    for (int y = 0; y < height; ++y) {
-        const int fileRow = info.biHeight > 0 ? height - 1 - y : y;
-        const std::uint8_t* row = bytes + table + stride * std::size_t(fileRow);
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = row + std::size_t(x) * 3;
-            if (info.biBitCount == 8) {
-                const std::size_t index = row[x];
-                p = index < colours ? bytes + info.biSize + index * 4 : nullptr;
-            }
-            image.At(x, y) = p ? Rgba{p[2], p[1], p[0], 255} : Rgba{0, 0, 0, 255};
+    const orvo_image::DecodedBmp bitmap = orvo_image::DecodeBmpResource(std::span(bytes, size));
+    if (!bitmap)
+        throw ToolError(name + ": " + bitmap.refusal);
+    if (bitmap.width != kSheetWidth || bitmap.height != kSheetHeight)
+        throw ToolError(name + ": the built-in sheet is " + std::to_string(bitmap.width) + " x " +
+                        std::to_string(bitmap.height) + ", not " + std::to_string(kSheetWidth) + " x " +
+                        std::to_string(kSheetHeight));
+    RgbaImage image(bitmap.width, bitmap.height);
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x) {
+            const std::uint32_t rgb = bitmap.RgbAt(x, y);
+            image.At(x, y) = {std::uint8_t(rgb >> 16), std::uint8_t(rgb >> 8), std::uint8_t(rgb), 255};
         }
-    }
     return image;
 }
 

@@ -1,6 +1,7 @@
 // Reading a BMP file whole before decoding it, so a failure has a reason and no line of its own.
 #include "platform/gdi/bitmap_file.h"
 
+#include "files/bmp_reader.h"
 #include "platform/gdi/bitmap_loader.h"
 
 #include <fstream>
@@ -9,8 +10,8 @@
 namespace platform {
 namespace {
 
-// As LoadImageA: no picture we could take is larger (the largest surface at 32 bits is 64 MB).
-constexpr std::streamoff kMaxFileSize = std::streamoff(1) << 27;
+// As LoadImageA: no picture we could take is larger.
+constexpr std::streamoff kMaxFileSize = std::streamoff(orvo_image::kLargestBmpFileSize);
 
 } // namespace
 

@@ -1,4 +1,5 @@
 // LoadImageA: bitmaps from files or from the program's bitmap resources.
+#include "files/bmp_reader.h"
 #include "platform/diagnostics.h"
 #include "platform/gdi/bitmap_loader.h"
 #include "platform/gdi/gdi.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-// Bigger files are not pictures we could take anyway (the largest surface at 32 bits is 64 MB).
-constexpr std::streamoff kMaxFileSize = std::streamoff(1) << 27;
+// Bigger files are not pictures we could take anyway.
+constexpr std::streamoff kMaxFileSize = std::streamoff(orvo_image::kLargestBmpFileSize);
 
 bool IsIntegerName(const char* name)
 {

@@ -1,15 +1,19 @@
-// BMP headers: read them, and refuse what would decode to a wrong picture or a huge one.
-#include "platform/gdi/bmp_header.h"
+// BMP headers read and judged: which pictures we take, and why we refuse the others.
+#include "files/bmp_reader.h"
 
-#include "platform/surface_limits.h"
+#include "files/byte_order.h"
 
 #include <bit>
 
-namespace platform::bmp {
+namespace orvo_image {
+
+using namespace bmp;
+using orvo_files::LoadLe16;
+using orvo_files::LoadLe32;
 
 namespace {
 
-// OS/2 2.x headers: 64 bytes, or any shortened form of them that is not one of Windows' sizes.
+// OS/2 2.x headers: 64 bytes, or a shortened form of them that is not one of Windows' sizes.
 bool IsOs2InfoHeader(std::uint32_t headerSize)
 {
     switch (headerSize) {
@@ -31,51 +35,53 @@ bool ContiguousBits(std::uint32_t mask)
 
 } // namespace
 
-std::uint32_t Le16(const std::uint8_t* p)
+std::uint32_t BmpHeaderFacts::TableEntries() const
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8);
+    if (bitCount > 8)
+        return 0;
+    if (coloursUsed == 0 || headerSize == kCoreHeaderSize)
+        return 1u << bitCount;
+    return coloursUsed;
 }
 
-std::uint32_t Le32(const std::uint8_t* p)
+std::string ReadBmpHeaderFacts(std::span<const std::uint8_t> file, BmpHeaderFacts& facts)
 {
-    return Le16(p) | (Le16(p + 2) << 16);
-}
-
-std::string ReadHeaderFacts(const std::uint8_t* file, std::size_t size, HeaderFacts& facts)
-{
-    if (size < kFileHeaderSize + 4 || file[0] != 'B' || file[1] != 'M')
+    if (file.size() < kFileHeaderSize + 4 || file[0] != 'B' || file[1] != 'M')
         return "not a BMP file";
-    facts.pixelOffset = Le32(file + 10);
-    facts.headerSize = Le32(file + kFileHeaderSize);
-    const std::uint8_t* header = file + kFileHeaderSize;
-    const std::size_t left = size - kFileHeaderSize;
+    facts.pixelOffset = LoadLe32(file.data() + 10);
+    facts.headerSize = LoadLe32(file.data() + kFileHeaderSize);
+    facts.tableOffset = kFileHeaderSize + std::uint64_t(facts.headerSize);
+    const std::uint8_t* header = file.data() + kFileHeaderSize;
+    const std::size_t left = file.size() - kFileHeaderSize;
     if (facts.headerSize == kCoreHeaderSize && left >= kCoreHeaderSize) {
         // The core header's sizes are unsigned 16-bit: there are no top-down core bitmaps.
-        facts.width = Le16(header + 4);
-        facts.height = Le16(header + 6);
-        facts.bitCount = Le16(header + 10);
+        facts.width = LoadLe16(header + 4);
+        facts.height = LoadLe16(header + 6);
+        facts.bitCount = LoadLe16(header + 10);
         return {};
     }
     if (facts.headerSize < 16 || left < 16 || (facts.headerSize >= kInfoHeaderSize && left < kInfoHeaderSize))
         return "the bitmap header is cut short";
-    facts.width = std::int32_t(Le32(header + 4));
-    facts.height = std::int32_t(Le32(header + 8));
-    facts.bitCount = Le16(header + 14);
-    if (facts.headerSize >= 20 && left >= 20)
-        facts.compression = Le32(header + 16);
-    if (facts.headerSize >= 36 && left >= 36)
-        facts.coloursUsed = Le32(header + 32);
+    // OS/2 lets a header stop after any field; those that stop before the colour count leave
+    // us guessing at the rest, and the game has never taken one.
+    if (facts.headerSize < kInfoHeaderSize)
+        return "a bitmap header of " + std::to_string(facts.headerSize) + " bytes is not one we read";
+    facts.width = std::int32_t(LoadLe32(header + 4));
+    facts.height = std::int32_t(LoadLe32(header + 8));
+    facts.bitCount = LoadLe16(header + 14);
+    facts.compression = LoadLe32(header + 16);
+    facts.coloursUsed = LoadLe32(header + 32);
     if (facts.compression == kBitfields && !IsOs2InfoHeader(facts.headerSize)) {
         // Masks follow a plain info header and sit inside the longer ones.
         if (left < kInfoHeaderSize + 12)
             return "the colour masks are missing";
-        for (int i = 0; i < 3; ++i)
-            facts.masks[std::size_t(i)] = Le32(header + kInfoHeaderSize + 4 * i);
+        for (std::size_t i = 0; i < 3; ++i)
+            facts.masks[i] = LoadLe32(header + kInfoHeaderSize + 4 * i);
     }
     return {};
 }
 
-bool UsableMasks(const std::array<std::uint32_t, 3>& masks, std::uint32_t bitCount)
+bool UsableBmpMasks(const std::array<std::uint32_t, 3>& masks, std::uint32_t bitCount)
 {
     const std::uint64_t room = (std::uint64_t(1) << bitCount) - 1;
     std::uint32_t seen = 0;
@@ -87,16 +93,16 @@ bool UsableMasks(const std::array<std::uint32_t, 3>& masks, std::uint32_t bitCou
     return true;
 }
 
-std::string RefusalOf(const HeaderFacts& facts, std::size_t fileSize)
+std::string BmpRefusalOf(const BmpHeaderFacts& facts, std::size_t fileSize)
 {
     const std::int64_t width = facts.width;
     const std::int64_t height = facts.Rows();
     if (width <= 0 || height <= 0)
         return "the picture has no pixels (" + std::to_string(width) + " x " + std::to_string(facts.height) + ")";
-    if (width > kLargestSurfaceSide || height > kLargestSurfaceSide)
+    if (width > kLargestBmpSide || height > kLargestBmpSide)
         return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels, larger than the largest surface (" + std::to_string(kLargestSurfaceSide) + " x " +
-               std::to_string(kLargestSurfaceSide) + ")";
+               " pixels, larger than the largest surface (" + std::to_string(kLargestBmpSide) + " x " +
+               std::to_string(kLargestBmpSide) + ")";
     switch (facts.bitCount) {
     case 1:
     case 2:
@@ -120,17 +126,21 @@ std::string RefusalOf(const HeaderFacts& facts, std::size_t fileSize)
     case kRle4:
         if (facts.bitCount != (facts.compression == kRle8 ? 8u : 4u))
             return "the run-length coding does not match the depth";
-        // Decoders read run-length rows bottom-up whatever the sign says.
+        // Run-length rows are stored bottom-up whatever the sign says; a top-down one is a
+        // picture whose writer and reader would disagree.
         if (facts.TopDown())
             return "top-down run-length pictures are not supported";
-        // Runs need not cover the picture, so the size bound above is what keeps them small.
+        // Runs need not cover the picture, so the size bound above is what keeps them small;
+        // the decoder finds a stream cut short.
+        if (facts.pixelOffset > fileSize)
+            return "the file ends before its pixels do";
         return {};
     case kRgb:
         break;
     case kBitfields:
         if (facts.bitCount != 16 && facts.bitCount != 32)
             return "colour masks need a depth of 16 or 32 bits";
-        if (!UsableMasks(facts.masks, facts.bitCount))
+        if (!UsableBmpMasks(facts.masks, facts.bitCount))
             return "the colour masks overlap, are empty or are not runs of bits";
         break;
     case kAlphaBitfields:
@@ -145,4 +155,4 @@ std::string RefusalOf(const HeaderFacts& facts, std::size_t fileSize)
     return {};
 }
 
-} // namespace platform::bmp
+} // namespace orvo_image
