@@ -4,6 +4,7 @@
 #include "app/EndState.h"
 #include "app/MainUnit.h"
 #include "catalogue/DataFiles.h"
+#include "files/bmp_reader.h"
 #include "files/whole_file.h"
 #include "platform/rtl/data_folder.h"
 #include "platform/win/input.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 
 TPlaySession* PlaySession = nullptr;
 
@@ -92,8 +94,18 @@ TDataFileHere MarkOf(const std::string& name, const std::string& path, const cha
         return here;
     }
     here.Where = name + " (built into the program)";
-    here.Mark.Size = SizeofResource(module, resource);
-    here.Mark.Hash = ContentHash({bytes, here.Mark.Size});
+    const std::span<const std::uint8_t> stored(bytes, SizeofResource(module, resource));
+    // A built-in bitmap is its file without the file header: marked as that file, the same
+    // picture built in or in a data folder is the same data, and a recording made with one
+    // replays with the other.
+    std::string why;
+    const std::vector<std::uint8_t> asFile =
+        resourceType == RT_BITMAP ? orvo_image::BmpFileOfResource(stored, why) : std::vector<std::uint8_t>{};
+    const std::span<const std::uint8_t> marked = asFile.empty() ? stored : std::span<const std::uint8_t>(asFile);
+    here.Mark.Size = std::uint32_t(marked.size());
+    here.Mark.Hash = ContentHash(marked);
+    if (!asFile.empty())
+        here.AsStored = TDataFileMark{name, std::uint32_t(stored.size()), ContentHash(stored)};
     // The reader takes them in again when it needs them.
     FreeResource(data);
     return here;
@@ -184,7 +196,7 @@ bool TPlaySession::Load(std::string& problem)
                           ", which this program does not read";
                 return false;
             }
-            if (same->Mark != recorded) {
+            if (!same->Matches(recorded)) {
                 problem = path_ + ": " + HashMismatch(recorded, *same);
                 return false;
             }

@@ -8,6 +8,7 @@
 #include "platform/win/keys.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,11 @@ void ReadDataSizes(std::uint32_t& mapSize, std::uint32_t& archiveSize);
 struct TDataFileHere {
     TDataFileMark Mark;
     std::string Where;
+    // A built-in bitmap is marked as the file it was built from; the first recordings of this
+    // version marked the resource's own bytes, and those still replay.
+    std::optional<TDataFileMark> AsStored;
+
+    bool Matches(const TDataFileMark& recorded) const { return Mark == recorded || AsStored == recorded; }
 };
 // Every data file the game reads: the map, the archive, the sheets, the background, the ice
 // ball and the tune, each from where the game would take it.

@@ -310,11 +310,13 @@ DecodedBmp DecodeBmp(std::span<const std::uint8_t> file)
     return Decode(file, facts);
 }
 
-DecodedBmp DecodeBmpResource(std::span<const std::uint8_t> resource)
+std::vector<std::uint8_t> BmpFileOfResource(std::span<const std::uint8_t> resource, std::string& why)
 {
     const std::size_t size = resource.size();
-    if (size < 4 || size > std::size_t(std::numeric_limits<std::int32_t>::max()) - kFileHeaderSize)
-        return Refused("not a bitmap resource");
+    if (size < 4 || size > std::size_t(std::numeric_limits<std::int32_t>::max()) - kFileHeaderSize) {
+        why = "not a bitmap resource";
+        return {};
+    }
     // A resource is the file without its file header, so nothing says where the pixels are:
     // they follow the info header, the masks a plain info header is followed by, and the
     // colour table.
@@ -328,7 +330,8 @@ DecodedBmp DecodeBmpResource(std::span<const std::uint8_t> resource)
         compression = LoadLe32(resource.data() + 16);
         coloursUsed = LoadLe32(resource.data() + 32);
     } else {
-        return Refused("the bitmap header is cut short");
+        why = "the bitmap header is cut short";
+        return {};
     }
     std::uint64_t entries = coloursUsed;
     if (entries == 0 && bitCount <= 8)
@@ -337,18 +340,27 @@ DecodedBmp DecodeBmpResource(std::span<const std::uint8_t> resource)
     if (headerSize == kInfoHeaderSize)
         masks = compression == kBitfields ? 12 : compression == kAlphaBitfields ? 16 : 0;
     const std::uint64_t offset = kFileHeaderSize + headerSize + masks + entries * entrySize;
-    if (offset > kFileHeaderSize + size)
-        return Refused("the colour table runs past the resource");
+    if (offset > kFileHeaderSize + size) {
+        why = "the colour table runs past the resource";
+        return {};
+    }
 
-    // The file header the resource lacks, in front of a copy of it: the header facts are
-    // then read exactly as a file's.
+    // The file header the resource lacks, in front of a copy of it.
     std::vector<std::uint8_t> file(kFileHeaderSize + size);
     file[0] = 'B';
     file[1] = 'M';
     orvo_files::StoreLe32(file.data() + 2, std::uint32_t(file.size()));
     orvo_files::StoreLe32(file.data() + 10, std::uint32_t(offset));
     std::memcpy(file.data() + kFileHeaderSize, resource.data(), size);
-    return DecodeBmp(file);
+    why.clear();
+    return file;
+}
+
+DecodedBmp DecodeBmpResource(std::span<const std::uint8_t> resource)
+{
+    std::string why;
+    const std::vector<std::uint8_t> file = BmpFileOfResource(resource, why);
+    return file.empty() ? Refused(std::move(why)) : DecodeBmp(file);
 }
 
 } // namespace orvo_image

@@ -94,5 +94,9 @@ DecodedBmp DecodeBmp(std::span<const std::uint8_t> file);
 // A bitmap resource: a BMP file without its 14-byte file header, whose pixels follow the
 // info header, the masks and the colour table.
 DecodedBmp DecodeBmpResource(std::span<const std::uint8_t> resource);
+// The file a bitmap resource was made from: the resource behind the 14-byte file header it
+// lacks, so that it reads, and hashes, exactly as that file. Empty, with `why`, when the
+// resource is too short for its own headers and colour table.
+std::vector<std::uint8_t> BmpFileOfResource(std::span<const std::uint8_t> resource, std::string& why);
 
 } // namespace orvo_image

@@ -232,6 +232,33 @@ TEST_F(RecordReplayTest, AReplayOnChangedDataOfTheSameSizeIsRefusedNamingTheFile
     EXPECT_EQ(run.Outcome.EndLine.rfind("frame 300, ", 0), 0u) << run.Outcome.EndLine;
 }
 
+// The pictures built into the program are their files without the file header; a recording
+// made with the files in a data folder must replay on the program alone, and the reverse.
+TEST_F(RecordReplayTest, ABuiltInPictureIsMarkedAsTheFileItWasBuiltFrom)
+{
+    const std::vector<TDataFileHere> builtIn = DataFilesHere();
+    platform::SetDataFolder(ORVO_ASSET_DIR);
+    const std::vector<TDataFileHere> inFolder = DataFilesHere();
+    platform::SetDataFolder("");
+    ASSERT_EQ(builtIn.size(), inFolder.size());
+    int pictures = 0;
+    for (std::size_t i = 0; i < builtIn.size(); ++i) {
+        SCOPED_TRACE(builtIn[i].Mark.Name);
+        if (inFolder[i].Where.find(ORVO_ASSET_DIR) != 0)
+            continue; // not among the generated pictures
+        ASSERT_NE(builtIn[i].Where.find("built into the program"), std::string::npos) << builtIn[i].Where;
+        EXPECT_EQ(builtIn[i].Mark.Size, inFolder[i].Mark.Size);
+        EXPECT_EQ(builtIn[i].Mark.Hash, inFolder[i].Mark.Hash);
+        // Recordings that marked the resource's own bytes (aligned.orvorec is one) still match.
+        ASSERT_TRUE(builtIn[i].AsStored.has_value());
+        EXPECT_EQ(builtIn[i].AsStored->Size + 14, builtIn[i].Mark.Size);
+        EXPECT_TRUE(builtIn[i].Matches(*builtIn[i].AsStored));
+        EXPECT_FALSE(inFolder[i].AsStored.has_value()) << "a file is marked as itself only";
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 10) << "the eight sheets, Aux1 and the ice ball";
+}
+
 TEST_F(RecordReplayTest, AReplayWhoseWorldDiffersStopsAtTheFirstDifferingFrame)
 {
     const std::filesystem::path file = Scratch("differs.orvorec");
