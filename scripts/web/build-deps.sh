@@ -57,7 +57,8 @@ source_dir() {
   upstream=${v%-*}
   dir=$ORVO_WEB_DEPS/sources/$p-$upstream
   if [ ! -f "$ORVO_WEB_DEPS/sources/${p}_$v.dsc" ] || [ ! -d "$dir" ]; then
-    rm -rf "$dir"
+    # Versions start with a digit, so libsdl2's older trees go and libsdl2-ttf's stay.
+    rm -rf "$ORVO_WEB_DEPS/sources/$p"-[0-9]* "$ORVO_WEB_DEPS/sources/${p}"_[0-9]*
     echo "web deps: fetching the source of $p $v" >&2
     (cd "$ORVO_WEB_DEPS/sources" && apt-get source -qq "$p=$v") >"$ORVO_WEB_DEPS/fetch-$p.log" 2>&1 || true
     [ -d "$dir" ] || { cat "$ORVO_WEB_DEPS/fetch-$p.log" >&2; echo "web deps: apt-get source $p=$v left no $dir" >&2; exit 1; }
@@ -81,14 +82,18 @@ build() {
     { tail -n 30 "$ORVO_WEB_DEPS/build-$name.log" >&2; exit 1; }
 }
 
-# The page has one thread, and the browser does the compressing: freetype reads plain
-# TrueType and nothing more.
-build freetype "$(source_dir freetype)" \
+freetype_src=$(source_dir freetype)
+sdl_src=$(source_dir libsdl2)
+ttf_src=$(source_dir libsdl2-ttf)
+
+# The page has one thread, so SDL gets none. Freetype reads the one TrueType font the game
+# bundles: zlib, png, bzip2, brotli and harfbuzz would each be one more library to build here.
+build freetype "$freetype_src" \
   -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build SDL2 "$(source_dir libsdl2)" \
+build SDL2 "$sdl_src" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
-build SDL2_ttf "$(source_dir libsdl2-ttf)" \
+build SDL2_ttf "$ttf_src" \
   -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
 printf '%s' "$stamp_new" >"$stamp"
