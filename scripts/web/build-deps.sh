@@ -33,7 +33,9 @@ for p in "${packages[@]}"; do
   stamp_new+="$p ${version[$p]}"$'\n'
 done
 stamp_new+="emscripten $(emcc --version 2>/dev/null | head -n 1 | awk '{print $NF == "()" ? $(NF-1) : $NF}')"$'\n'
-stamp_new+="recipe $(sha256sum "$0" | cut -c1-16)"$'\n'
+# The recipe is this script without its comments: a changed option rebuilds, a reworded note
+# does not.
+stamp_new+="recipe $(grep -v '^[[:space:]]*#' "$0" | sha256sum | cut -c1-16)"$'\n'
 
 # Two checkouts building at once would share one cache: the second waits, then finds the
 # libraries built.
@@ -77,9 +79,11 @@ build() {
     -DCMAKE_FIND_ROOT_PATH="$ORVO_WEB_PREFIX" -DCMAKE_PREFIX_PATH="$ORVO_WEB_PREFIX" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$ORVO_WEB_DEPS/build-$name.log" 2>&1 ||
     { tail -n 30 "$ORVO_WEB_DEPS/build-$name.log" >&2; exit 1; }
-  cmake --build "$ORVO_WEB_DEPS/build/$name" -j "$jobs" >>"$ORVO_WEB_DEPS/build-$name.log" 2>&1 &&
-    cmake --install "$ORVO_WEB_DEPS/build/$name" >>"$ORVO_WEB_DEPS/build-$name.log" 2>&1 ||
-    { tail -n 30 "$ORVO_WEB_DEPS/build-$name.log" >&2; exit 1; }
+  if ! { cmake --build "$ORVO_WEB_DEPS/build/$name" -j "$jobs" &&
+    cmake --install "$ORVO_WEB_DEPS/build/$name"; } >>"$ORVO_WEB_DEPS/build-$name.log" 2>&1; then
+    tail -n 30 "$ORVO_WEB_DEPS/build-$name.log" >&2
+    exit 1
+  fi
 }
 
 freetype_src=$(source_dir freetype)

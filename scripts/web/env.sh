@@ -1,5 +1,6 @@
 # Sourced by the browser build's scripts: where the dependencies live and what Debian's
 # emscripten needs around it.
+# shellcheck shell=bash
 
 # The browser's SDL2, SDL2_ttf and freetype are built once per machine, shared by every
 # checkout; ORVO_WEB_DEPS moves them elsewhere.
