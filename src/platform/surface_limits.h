@@ -2,12 +2,13 @@
 // hostile header never turns into a huge allocation.
 #pragma once
 
+#include "files/bmp_reader.h"
+
 namespace platform {
 
-// Surfaces, and the bitmaps loaded to fill them: far above the 640 x 480 sheets and the
-// 800 x 600 screen, small enough that a refused file costs nothing (4096^2 at 4 bytes is
-// 64 MB).
-constexpr int kLargestSurfaceSide = 4096;
+// Surfaces, and the bitmaps loaded to fill them: the bitmap reader's own limit, so that every
+// picture it takes fits a surface.
+constexpr int kLargestSurfaceSide = orvo_image::kLargestBmpSide;
 
 // Textures, as the 3D device reports them.
 constexpr int kLargestTextureSide = 2048;

@@ -14,9 +14,6 @@
 namespace platform {
 namespace {
 
-// The reader refuses pictures by the size the surfaces they fill can have.
-static_assert(orvo_image::kLargestBmpSide == kLargestSurfaceSide);
-
 thread_local std::string gLastRefusal;
 
 HBITMAP Refuse(std::string why)
