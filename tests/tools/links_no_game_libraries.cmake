@@ -1,0 +1,21 @@
+# Run by ctest: the tools' test binary loads no window, font, sound or font-finding library,
+# directly or through another. Fails naming each one it finds.
+#   cmake -DPROGRAM=path/to/orvo_tool_tests -P links_no_game_libraries.cmake
+if(NOT PROGRAM)
+  message(FATAL_ERROR "PROGRAM not given")
+endif()
+execute_process(COMMAND ldd ${PROGRAM} OUTPUT_VARIABLE _libraries ERROR_VARIABLE _error RESULT_VARIABLE _status)
+if(NOT _status EQUAL 0)
+  message(FATAL_ERROR "ldd ${PROGRAM} failed: ${_error}")
+endif()
+set(_found "")
+foreach(_name SDL2 SDL2_ttf fluidsynth fontconfig)
+  if(_libraries MATCHES "(^|[\n\t /])lib${_name}[-.][^\n]*")
+    list(APPEND _found "${CMAKE_MATCH_0}")
+  endif()
+endforeach()
+if(_found)
+  list(JOIN _found "\n" _lines)
+  message(FATAL_ERROR "${PROGRAM} links what only the game may:\n${_lines}")
+endif()
+message(STATUS "${PROGRAM}: no SDL, SDL_ttf, FluidSynth or fontconfig")
