@@ -15,7 +15,7 @@ settle=1000
 tolerance_kb=2048
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target orvo_tests
+cmake --build "$build" -j "$(nproc)" --target orvo_engine_tests
 
 # Kept beside the build for a look afterwards: frame, display mode, VmRSS in kB.
 log="$(cd "$build" && pwd)/soak-rss.log"
@@ -24,7 +24,7 @@ echo "== Soak: $frames frames, resident memory every $every frames"
 start=$(date +%s.%N)
 (cd "$build/tests" &&
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ORVO_SOAK_FRAMES="$frames" ORVO_SOAK_RSS_LOG="$log" \
-    ORVO_SOAK_RSS_EVERY="$every" ./orvo_tests --gtest_filter='SoakTest.*' --gtest_brief=1)
+    ORVO_SOAK_RSS_EVERY="$every" ./orvo_engine_tests --gtest_filter='SoakTest.*' --gtest_brief=1)
 end=$(date +%s.%N)
 awk -v s="$start" -v e="$end" 'BEGIN { printf "time: %.0f s\n", e - s }'
 echo "memory samples: $log"

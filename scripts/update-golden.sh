@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 ./scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target orvo_tests
+cmake --build "$build" -j "$(nproc)" --target orvo_engine_tests
 (cd "$build/tests" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ORVO_UPDATE_GOLDEN=1 \
-  ./orvo_tests --gtest_filter='Recordings/ReplayGoldenTest.*')
+  ./orvo_engine_tests --gtest_filter='Recordings/ReplayGoldenTest.*')
 echo "changed under tests/fixtures/replays:"
 git status --short tests/fixtures/replays

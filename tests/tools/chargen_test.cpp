@@ -4,8 +4,8 @@
 #include "frame.h"
 #include "image_sets.h"
 #include "outfit.h"
-#include "platform/win/forms.h"
 #include "pose.h"
+#include "support/own_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -362,7 +362,7 @@ TEST_F(CharacterArchive, WalkCycleStridesAndBobs)
 TEST_F(CharacterArchive, BytesAreDeterministicAndMatchTheBuiltFile)
 {
     EXPECT_EQ(chargen::BuildArchive(), Bytes());
-    const std::string path = Application.ExeDir() + "Byul.Dat";
+    const std::string path = testsupport::OwnFolder() + "Byul.Dat";
     const std::vector<std::uint8_t> built = ReadAll(path);
     ASSERT_FALSE(built.empty()) << path << " was not written by the build";
     EXPECT_EQ(built, Bytes());

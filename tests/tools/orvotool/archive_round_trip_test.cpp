@@ -3,7 +3,7 @@
 #include "archive_convert.h"
 #include "archive_format.h"
 #include "commands.h"
-#include "platform/win/forms.h"
+#include "support/own_folder.h"
 #include "world/TileData.h"
 
 #include <CLI/CLI.hpp>
@@ -125,7 +125,7 @@ std::vector<std::uint8_t> RandomArchive(std::uint32_t seed)
 
 TEST_F(ArchiveTool, ExportAndImportGiveTheArchiveBackByteForByte)
 {
-    const std::string built = Application.ExeDir() + "Byul.Dat";
+    const std::string built = testsupport::OwnFolder() + "Byul.Dat";
     const std::vector<std::uint8_t> game = orvo_image::ReadFile(built);
     ASSERT_GT(game.size(), 1000u) << built;
     EXPECT_EQ(RoundTrip(game), game) << built;
@@ -139,7 +139,7 @@ TEST_F(ArchiveTool, ExportAndImportGiveTheArchiveBackByteForByte)
 
 TEST_F(ArchiveTool, TheGameArchiveExportsAsPicturesOnly)
 {
-    const std::vector<std::uint8_t> game = orvo_image::ReadFile(Application.ExeDir() + "Byul.Dat");
+    const std::vector<std::uint8_t> game = orvo_image::ReadFile(testsupport::OwnFolder() + "Byul.Dat");
     const ArchiveContents contents = ParseArchive(game);
     ASSERT_GE(contents.entries.size(), std::size_t(kImageSlotCount));
     EXPECT_TRUE(contents.tail.empty());
@@ -147,7 +147,7 @@ TEST_F(ArchiveTool, TheGameArchiveExportsAsPicturesOnly)
         EXPECT_NE(entry.kind, ArchiveEntry::Kind::Raw);
     // Entry 1 is the character's shadow: a picture with transparent surroundings.
     const std::filesystem::path pictures = folder_ / "pictures";
-    RunTool({"archive", "export", Application.ExeDir() + "Byul.Dat", pictures.string()});
+    RunTool({"archive", "export", testsupport::OwnFolder() + "Byul.Dat", pictures.string()});
     ASSERT_EQ(contents.entries[0].kind, ArchiveEntry::Kind::Image);
     const RgbaImage shadow = orvo_image::ReadPng(pictures / "entry001.png");
     EXPECT_EQ(shadow.width, contents.entries[0].width);

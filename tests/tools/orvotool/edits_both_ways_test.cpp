@@ -3,11 +3,11 @@
 // --force, and the pictures an editor's save spoilt are named in warnings.
 #include "archive_convert.h"
 #include "commands.h"
-#include "platform/win/forms.h"
 #include "sheets_convert.h"
 #include "sheets_pictures.h"
 #include "sheets_quantise.h"
 #include "sheets_tilesets.h"
+#include "support/own_folder.h"
 #include "tiled_tilesets.h"
 #include "world/TileData.h"
 #include "written_files.h"
@@ -43,7 +43,7 @@ void RunTool(std::vector<std::string> words)
 
 std::string Built(const char* name)
 {
-    return Application.ExeDir() + name;
+    return testsupport::OwnFolder() + name;
 }
 
 // The tileset of the first ground tiles, and the tile of it the tests paint.

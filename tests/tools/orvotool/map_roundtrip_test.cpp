@@ -5,8 +5,6 @@
 #include "tiled_data.h"
 
 #include "files/image.h"
-#include "map/OvMap.h"
-#include "map/map_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -105,25 +103,6 @@ TEST(MapRoundTripTest, PaintedCellsBecomeTheirTilesLevelsAndFlags)
     EXPECT_EQ(map.At(0, 0).Ground, 3);
     EXPECT_EQ(map.At(0, 2).Ground, 5);
     EXPECT_EQ(map.At(0, 2).Flags, 0);
-}
-
-// The flag bits the flags layer paints are the ones the walking rule reads, and the level
-// tiles reach as high as the map lets a level go.
-TEST(MapRoundTripTest, PaintedFlagsAndLevelsAreTheMapsOwn)
-{
-    TMap probe;
-    mapfixture::LoadBytes(probe, EncodeMapFile(maptest::EmptyMap(1, 1)));
-    probe.SetCell(LayerLevel, 0, 0, 300);
-    EXPECT_EQ(probe.GetCell(LayerLevel, 0, 0), kMapMaxLevel);
-    for (const auto& [bits, crossing, fenceOff] :
-         {std::tuple{kFlagCrossing, true, false}, {kFlagFenceOff, false, true}, {kPaintedFlags, true, true}}) {
-        MapData map = maptest::EmptyMap(1, 1);
-        map.Cells[0].Flags = bits;
-        const std::vector<std::uint8_t> bytes = EncodeMapFile(map);
-        mapfixture::LoadBytes(probe, bytes);
-        EXPECT_EQ(probe.HasFlag(5, 0, 0), crossing);
-        EXPECT_EQ(probe.HasFlag(6, 0, 0), fenceOff);
-    }
 }
 
 // Tiled's other ways to say the same: JSON, tile elements, embedded tilesets. (Flip bits

@@ -1,9 +1,8 @@
-// The tools' picture module: PNG round trips keep every pixel (and a colour table's own
-// indices), its bitmaps read back through the game's own loader, and writes are all or nothing.
+// The picture module: PNG round trips keep every pixel (and a colour table's own indices), and
+// writes are all or nothing. Its bitmaps read through the game's loader in
+// tests/integration/bitmap_read_back_test.cpp.
 #include "files/image.h"
-
-#include "platform/gdi/bitmap_loader.h"
-#include "platform/gdi/gdi_internal.h"
+#include "support/numbered_image.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 namespace {
 
 using namespace orvo_image;
+using testsupport::Numbered;
 
 class ImageModule : public ::testing::Test {
   protected:
@@ -26,18 +26,6 @@ class ImageModule : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(folder_); }
     std::filesystem::path folder_;
 };
-
-IndexedImage Numbered(int width, int height, int colours)
-{
-    IndexedImage image(width, height);
-    image.colours = colours;
-    for (int i = 0; i < colours; ++i)
-        image.palette[std::size_t(i)] = std::uint32_t(i * 0x010307) & 0xFFFFFF;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.At(x, y) = std::uint8_t((x * 7 + y * 13) % colours);
-    return image;
-}
 
 TEST_F(ImageModule, PngKeepsEveryPixelAndEveryIndex)
 {
@@ -67,31 +55,6 @@ TEST_F(ImageModule, PngKeepsEveryPixelAndEveryIndex)
     }
     IndexedImage none;
     EXPECT_FALSE(ReadIndexedPng(folder_ / "colour.png", none)) << "a true-colour PNG has no colour table";
-}
-
-TEST_F(ImageModule, BitmapsReadBackThroughTheGamesLoader)
-{
-    for (int width : {1, 3, 4, 640}) {
-        SCOPED_TRACE(width);
-        const IndexedImage indexed = Numbered(width, 3, 200);
-        const std::vector<std::uint8_t> bytes = EncodeBmp(indexed);
-        HBITMAP bitmap = platform::LoadBitmapFromMemory(bytes.data(), bytes.size(), 0, 0);
-        ASSERT_NE(bitmap, nullptr) << platform::LastBitmapRefusal();
-        const platform::PixelView* view = platform::PixelsOfBitmap(bitmap);
-        for (int y = 0; y < 3; ++y)
-            for (int x = 0; x < width; ++x)
-                ASSERT_EQ(platform::ReadRgb(*view, x, y), indexed.palette[indexed.At(x, y)]) << x << "," << y;
-        DeleteObject(bitmap);
-
-        RgbaImage colour(width, 2, {10, 20, 30, 255});
-        colour.At(width - 1, 1) = {200, 100, 50, 255};
-        const std::vector<std::uint8_t> rgb = EncodeBmp24(colour);
-        HBITMAP wide = platform::LoadBitmapFromMemory(rgb.data(), rgb.size(), 0, 0);
-        ASSERT_NE(wide, nullptr) << platform::LastBitmapRefusal();
-        EXPECT_EQ(platform::ReadRgb(*platform::PixelsOfBitmap(wide), width - 1, 1), 0xC86432u);
-        EXPECT_EQ(platform::ReadRgb(*platform::PixelsOfBitmap(wide), 0, 0), 0x0A141Eu);
-        DeleteObject(wide);
-    }
 }
 
 TEST_F(ImageModule, FailedWritesLeaveNothingAndBadFilesAreNamed)

@@ -1,7 +1,7 @@
 // The town in Tiled looks as in the game: single cells, taken from the town's river, bridge,
 // houses, trees, roofs and furniture, drawn by the game's DrawMap and by Tiled's own renderer
 // (tmxrasterizer) from an exported map, land at the same places up to one shift common to all.
-#include "map_test_support.h"
+#include "tools/orvotool/map_test_support.h"
 #include "world/scene_fixture.h"
 
 #include "files/image.h"

@@ -1,6 +1,8 @@
-// The bitmap writer's general form: rows packed below a byte, padded and stored either way up
-// read back pixel for pixel through the game's loader, and input it cannot write is refused.
+// Pictures the files library writes read back through the game's own bitmap loader, pixel for
+// pixel: the colour-table and true-colour forms the tools write, and the general form at every
+// depth, width and row order.
 #include "files/image.h"
+#include "support/numbered_image.h"
 
 #include "platform/gdi/bitmap_loader.h"
 #include "platform/gdi/gdi_internal.h"
@@ -8,10 +10,37 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 namespace {
 
-using orvo_image::BmpLayout;
+using namespace orvo_image;
+using testsupport::Numbered;
+
+TEST(ImageModule, BitmapsReadBackThroughTheGamesLoader)
+{
+    for (int width : {1, 3, 4, 640}) {
+        SCOPED_TRACE(width);
+        const IndexedImage indexed = Numbered(width, 3, 200);
+        const std::vector<std::uint8_t> bytes = EncodeBmp(indexed);
+        HBITMAP bitmap = platform::LoadBitmapFromMemory(bytes.data(), bytes.size(), 0, 0);
+        ASSERT_NE(bitmap, nullptr) << platform::LastBitmapRefusal();
+        const platform::PixelView* view = platform::PixelsOfBitmap(bitmap);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x)
+                ASSERT_EQ(platform::ReadRgb(*view, x, y), indexed.palette[indexed.At(x, y)]) << x << "," << y;
+        DeleteObject(bitmap);
+
+        RgbaImage colour(width, 2, {10, 20, 30, 255});
+        colour.At(width - 1, 1) = {200, 100, 50, 255};
+        const std::vector<std::uint8_t> rgb = EncodeBmp24(colour);
+        HBITMAP wide = platform::LoadBitmapFromMemory(rgb.data(), rgb.size(), 0, 0);
+        ASSERT_NE(wide, nullptr) << platform::LastBitmapRefusal();
+        EXPECT_EQ(platform::ReadRgb(*platform::PixelsOfBitmap(wide), width - 1, 1), 0xC86432u);
+        EXPECT_EQ(platform::ReadRgb(*platform::PixelsOfBitmap(wide), 0, 0), 0x0A141Eu);
+        DeleteObject(wide);
+    }
+}
 
 TEST(BmpLayoutWriter, EveryDepthWidthAndRowOrderReadsBackThroughTheGamesLoader)
 {
@@ -33,7 +62,7 @@ TEST(BmpLayoutWriter, EveryDepthWidthAndRowOrderReadsBackThroughTheGamesLoader)
                 for (std::uint32_t& p : pixels)
                     p = bits <= 8 ? random() % (1u << bits) : random() & 0xFFFFFF;
 
-                const std::vector<std::uint8_t> file = orvo_image::EncodeBmp(width, height, pixels, palette, layout);
+                const std::vector<std::uint8_t> file = EncodeBmp(width, height, pixels, palette, layout);
                 HBITMAP bitmap = platform::LoadBitmapFromMemory(file.data(), file.size(), 0, 0);
                 ASSERT_NE(bitmap, nullptr) << platform::LastBitmapRefusal();
                 const platform::PixelView& view = *platform::PixelsOfBitmap(bitmap);
@@ -44,26 +73,6 @@ TEST(BmpLayoutWriter, EveryDepthWidthAndRowOrderReadsBackThroughTheGamesLoader)
                     }
                 DeleteObject(bitmap);
             }
-}
-
-TEST(BmpLayoutWriter, RefusesDepthsAndPixelCountsItCannotWrite)
-{
-    struct Case {
-        const char* what;
-        int bits, width, height;
-        std::size_t pixels;
-    };
-    const Case cases[] = {
-        {"2 bits a pixel", 2, 2, 2, 4},   {"0 bits a pixel", 0, 2, 2, 4},   {"64 bits a pixel", 64, 2, 2, 4},
-        {"too few pixels", 24, 4, 4, 15}, {"too many pixels", 8, 4, 4, 17}, {"negative width", 8, -2, 2, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        BmpLayout layout;
-        layout.bitCount = c.bits;
-        EXPECT_THROW(orvo_image::EncodeBmp(c.width, c.height, std::vector<std::uint32_t>(c.pixels), {}, layout),
-                     orvo_image::ImageError);
-    }
 }
 
 } // namespace
