@@ -45,7 +45,7 @@ function(orvo_web_program target)
     ${preload}
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
-    -sSTACK_SIZE=1MB
+    -sTOTAL_STACK=1MB
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web,node
     # The page starts the program itself, with the arguments it chooses.

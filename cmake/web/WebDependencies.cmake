@@ -32,12 +32,13 @@ function(_orvo_web_library target file)
   target_include_directories(${target} INTERFACE ${ARGN})
 endfunction()
 
+_orvo_web_library(ZLIB::ZLIB libz.a "${ORVO_WEB_PREFIX}/include")
+# The pictures' library under the game and the tools.
+_orvo_web_library(PNG::PNG libpng16.a "${ORVO_WEB_PREFIX}/include")
+target_link_libraries(PNG::PNG INTERFACE ZLIB::ZLIB)
 _orvo_web_library(Freetype::Freetype libfreetype.a "${ORVO_WEB_PREFIX}/include/freetype2")
+target_link_libraries(Freetype::Freetype INTERFACE ZLIB::ZLIB)
 # pkg-config's sdl2 gives the SDL2 folder itself, so the sources include <SDL.h>.
 _orvo_web_library(PkgConfig::SDL2 libSDL2.a "${ORVO_WEB_PREFIX}/include/SDL2" "${ORVO_WEB_PREFIX}/include")
 _orvo_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a "${ORVO_WEB_PREFIX}/include/SDL2")
 target_link_libraries(PkgConfig::SDL2_TTF INTERFACE PkgConfig::SDL2 Freetype::Freetype)
-# The pictures' library under the game and the tools.
-_orvo_web_library(ZLIB::ZLIB libz.a "${ORVO_WEB_PREFIX}/include")
-_orvo_web_library(PNG::PNG libpng16.a "${ORVO_WEB_PREFIX}/include")
-target_link_libraries(PNG::PNG INTERFACE ZLIB::ZLIB)

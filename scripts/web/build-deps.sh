@@ -94,16 +94,6 @@ ttf_src=$(source_dir libsdl2-ttf)
 zlib_src=$(source_dir zlib)
 png_src=$(source_dir libpng1.6)
 
-# The page has one thread, so SDL gets none. Freetype reads the one TrueType font the game
-# bundles: zlib, png, bzip2, brotli and harfbuzz would each be one more library to build here.
-build freetype "$freetype_src" \
-  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-build SDL2 "$sdl_src" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
-build SDL2_ttf "$ttf_src" \
-  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
-
 # The pictures' library under the game and the tools, libpng over zlib. Debian's zlib
 # source leaves out the Windows files its CMake file names, so zlib's own configure script
 # builds it, static, in a copy of the tree (it builds where it stands).
@@ -119,6 +109,17 @@ fi
 build libpng "$png_src" \
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_FRAMEWORK=OFF \
   -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$ORVO_WEB_PREFIX"
+
+# The page has one thread, so SDL gets none. Freetype reads the one TrueType font the game
+# bundles: png, bzip2, brotli and harfbuzz would each be one more library to build here. It
+# takes the zlib above, since its own copy of zlib's code would clash with it in the link.
+build freetype "$freetype_src" \
+  -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$ORVO_WEB_PREFIX" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build SDL2 "$sdl_src" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+build SDL2_ttf "$ttf_src" \
+  -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF
 
 printf '%s' "$stamp_new" >"$stamp"
 echo "web deps: built"
