@@ -2,7 +2,7 @@
 // files are in, and says what went wrong when something does.
 'use strict';
 
-const canvas = document.getElementById('game');
+const canvas = document.getElementById('canvas');
 const status = document.getElementById('status');
 const kWidth = 800;
 const kHeight = 600;

@@ -56,8 +56,14 @@ function(orvo_web_program target)
     target_link_options(${target} PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536)
   endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files} ${ORVO_WEB_FONT_FILE})
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html
-            ${CMAKE_SOURCE_DIR}/web/page.js $<TARGET_FILE_DIR:${target}>
-    VERBATIM)
+  set(page "")
+  foreach(file index.html page.js)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file}
+      DEPENDS ${CMAKE_SOURCE_DIR}/web/${file}
+      VERBATIM)
+    list(APPEND page ${CMAKE_BINARY_DIR}/${file})
+  endforeach()
+  add_custom_target(${target}_page DEPENDS ${page})
+  add_dependencies(${target} ${target}_page)
 endfunction()

@@ -17,7 +17,8 @@ std::unique_ptr<Synthesizer> Synthesizer::Make(const std::string&, int)
     return nullptr;
 }
 
-Synthesizer::Synthesizer(std::unique_ptr<Fluid> fluid, int sampleRate) : fluid_(std::move(fluid)), sampleRate_(sampleRate)
+Synthesizer::Synthesizer(std::unique_ptr<Fluid> fluid, int sampleRate)
+    : fluid_(std::move(fluid)), sampleRate_(sampleRate)
 {
 }
 
