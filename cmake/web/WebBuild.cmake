@@ -4,9 +4,11 @@
 include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
 
 # Fixed for the page: no benchmarks, fuzzers or asset tools of its own (the native build
-# runs those), and the tests only where asked for.
+# runs those). The tests' wasm build (GoogleTest from Debian's source under node) is not
+# wired into this tree yet.
 set(ORVO_BENCH OFF CACHE BOOL "" FORCE)
 set(ORVO_FUZZ OFF CACHE BOOL "" FORCE)
+set(ORVO_TESTS OFF CACHE BOOL "" FORCE)
 
 # The main loop: a step the browser calls each animation frame (the default), or the
 # native loop kept whole through asyncify, which rewrites every function that may sleep.
