@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing and builds OrvoNew for the browser. The browser's SDL2, SDL2_ttf and
-# freetype are built once from Debian's sources into a cache (ORVO_WEB_DEPS moves it; see
-# scripts/web/env.sh).
+# Installs what is missing and builds OrvoNew for the browser into build-web/ (the page is
+# build-web/index.html), then serves it on 127.0.0.1. The browser's SDL2, SDL2_ttf, freetype,
+# zlib and libpng are built once from Debian's sources into a cache (ORVO_WEB_DEPS moves it;
+# see scripts/web/env.sh); the asset tools run natively, in build/.
+#   ./web.sh               builds, then serves the page (ORVO_WEB_PORT, 8080 by default)
 #   ./web.sh --no-serve    builds only
 #   ./web.sh --check-deps  builds the libraries, then draws with them in wasm under node and
 #                          natively, and compares what both drew
@@ -25,4 +27,16 @@ if [ "$mode" = check ]; then
   exec ./scripts/web/check-deps.sh
 fi
 
-echo "web: dependencies ready in $ORVO_WEB_PREFIX; the game's browser build (build-web/) comes next, so there is no page to build or serve yet"
+# The tools that make the assets are native: a configured build/ is all the browser build
+# needs of it (it builds the asset targets there itself).
+if [ ! -f build/CMakeCache.txt ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+fi
+./scripts/web/build-game.sh
+
+if [ "$mode" = serve ]; then
+  port=${ORVO_WEB_PORT:-8080}
+  echo "web: the game is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+fi
+echo "web: built build-web/index.html"

@@ -6,6 +6,11 @@
 # expects them: the file without its 14-byte file header, starting at the info header. DATA
 # entries are RT_RCDATA resources holding the whole file, named after the file as it is
 # unless named.
+#
+# Natively the bytes are taken in whole by the assembler (.incbin), so they sit in the
+# executable's read-only image, whose pages FreeResource can give back. The browser's
+# assembler has no .incbin: there each file becomes a generated array (cmake/EmbedAsArray.cmake),
+# written at build time after the tools have made the file.
 function(orvo_embed_resources target)
   cmake_parse_arguments(ARG "" "OUTPUT" "FILES;DATA;DEPENDS" ${ARGN})
   set(body "")
@@ -13,6 +18,8 @@ function(orvo_embed_resources target)
   set(files "")
   set(index 0)
   set(entries "")
+  set(arrays "")
+  get_filename_component(out_dir "${ARG_OUTPUT}" DIRECTORY)
   foreach(entry IN LISTS ARG_FILES)
     list(APPEND entries "BITMAP|${entry}")
   endforeach()
@@ -41,18 +48,39 @@ function(orvo_embed_resources target)
     endif()
     list(APPEND files "${path}")
     set(sym "orvo_resource_${index}")
-    string(APPEND body
-      "asm(\".section .rodata\\n.balign 4\\n${sym}:\\n.incbin \\\"${path}\\\"${skip}\\n${sym}_end:\\n.previous\\n\");\n"
-      "extern \"C\" const unsigned char ${sym}[];\nextern \"C\" const unsigned char ${sym}_end[];\n")
-    string(APPEND table "    {\"${name}\", RT_${kind}, ${sym}, 0, &${sym}_end[0]},\n")
+    if(EMSCRIPTEN)
+      set(array "${out_dir}/${sym}.inc")
+      if(kind STREQUAL "BITMAP")
+        set(offset 14)
+      else()
+        set(offset 0)
+      endif()
+      add_custom_command(OUTPUT "${array}"
+        COMMAND ${CMAKE_COMMAND} -DINPUT=${path} -DOUTPUT=${array} -DSYMBOL=${sym} -DOFFSET=${offset}
+                -P ${CMAKE_SOURCE_DIR}/cmake/EmbedAsArray.cmake
+        DEPENDS "${path}" ${CMAKE_SOURCE_DIR}/cmake/EmbedAsArray.cmake
+        COMMENT "Embedding ${name} as an array"
+        VERBATIM)
+      list(APPEND arrays "${array}")
+      string(APPEND body "#include \"${sym}.inc\"\n")
+      string(APPEND table "    {\"${name}\", RT_${kind}, reinterpret_cast<const unsigned char*>(${sym}), sizeof(${sym}) - 1, nullptr},\n")
+    else()
+      string(APPEND body
+        "asm(\".section .rodata\\n.balign 4\\n${sym}:\\n.incbin \\\"${path}\\\"${skip}\\n${sym}_end:\\n.previous\\n\");\n"
+        "extern \"C\" const unsigned char ${sym}[];\nextern \"C\" const unsigned char ${sym}_end[];\n")
+      string(APPEND table "    {\"${name}\", RT_${kind}, ${sym}, 0, &${sym}_end[0]},\n")
+    endif()
     math(EXPR index "${index} + 1")
   endforeach()
   set(content "// Generated: the program's embedded resources.\n#include \"platform/win/resources.h\"\n\n${body}\nnamespace {\nconst platform::EmbeddedResource kResources[] = {\n${table}    {nullptr, nullptr, nullptr, 0, nullptr},\n};\nconst bool kRegistered = platform::RegisterEmbeddedResources(kResources);\n} // namespace\n")
   file(CONFIGURE OUTPUT "${ARG_OUTPUT}.in" CONTENT "${content}" @ONLY)
   file(COPY_FILE "${ARG_OUTPUT}.in" "${ARG_OUTPUT}" ONLY_IF_DIFFERENT)
-  add_library(${target} OBJECT "${ARG_OUTPUT}")
+  add_library(${target} OBJECT "${ARG_OUTPUT}" ${arrays})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src)
   set_source_files_properties("${ARG_OUTPUT}" PROPERTIES OBJECT_DEPENDS "${files}")
+  if(arrays)
+    set_property(SOURCE "${ARG_OUTPUT}" APPEND PROPERTY OBJECT_DEPENDS ${arrays})
+  endif()
   if(ARG_DEPENDS)
     add_dependencies(${target} ${ARG_DEPENDS})
   endif()

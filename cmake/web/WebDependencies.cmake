@@ -1,7 +1,8 @@
-# The browser build's SDL2, SDL2_ttf and freetype: the static wasm libraries that
+# The browser build's SDL2, SDL2_ttf, freetype, zlib and libpng: the static wasm libraries that
 # scripts/web/build-deps.sh builds from Debian's sources, as imported targets under the names
 # the native build links (PkgConfig::SDL2, PkgConfig::SDL2_TTF from pkg-config, and
-# Freetype::Freetype), so the platform layer links the same names in both builds.
+# Freetype::Freetype, ZLIB::ZLIB, PNG::PNG), so the platform layer and the files library link
+# the same names in both builds.
 #
 # ORVO_WEB_PREFIX is where they were installed; ./web.sh passes it, and the environment's
 # ORVO_WEB_PREFIX (set by scripts/web/env.sh) is the fallback.
@@ -31,7 +32,12 @@ function(_orvo_web_library target file)
   target_include_directories(${target} INTERFACE ${ARGN})
 endfunction()
 
+_orvo_web_library(ZLIB::ZLIB libz.a "${ORVO_WEB_PREFIX}/include")
+# The pictures' library under the game and the tools.
+_orvo_web_library(PNG::PNG libpng16.a "${ORVO_WEB_PREFIX}/include")
+target_link_libraries(PNG::PNG INTERFACE ZLIB::ZLIB)
 _orvo_web_library(Freetype::Freetype libfreetype.a "${ORVO_WEB_PREFIX}/include/freetype2")
+target_link_libraries(Freetype::Freetype INTERFACE ZLIB::ZLIB)
 # pkg-config's sdl2 gives the SDL2 folder itself, so the sources include <SDL.h>.
 _orvo_web_library(PkgConfig::SDL2 libSDL2.a "${ORVO_WEB_PREFIX}/include/SDL2" "${ORVO_WEB_PREFIX}/include")
 _orvo_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a "${ORVO_WEB_PREFIX}/include/SDL2")

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser's SDL2, SDL2_ttf and freetype as static wasm libraries from Debian's own
+# Builds the browser's SDL2, SDL2_ttf, freetype, zlib and libpng as static wasm libraries from Debian's own
 # source packages, once, into the cache that scripts/web/env.sh names. A stamp there holds the
 # versions built and this recipe's fingerprint: while both still match, nothing happens.
 # --force builds them again all the same.
@@ -21,7 +21,7 @@ source_version() {
   rmdir "$dir"
 }
 
-packages=(freetype libsdl2 libsdl2-ttf)
+packages=(freetype libsdl2 libsdl2-ttf zlib libpng1.6)
 declare -A version
 stamp_new=""
 for p in "${packages[@]}"; do
@@ -62,7 +62,9 @@ source_dir() {
     # Versions start with a digit, so libsdl2's older trees go and libsdl2-ttf's stay.
     rm -rf "$ORVO_WEB_DEPS/sources/$p"-[0-9]* "$ORVO_WEB_DEPS/sources/${p}"_[0-9]*
     echo "web deps: fetching the source of $p $v" >&2
-    (cd "$ORVO_WEB_DEPS/sources" && apt-get source -qq "$p=$v") >"$ORVO_WEB_DEPS/fetch-$p.log" 2>&1 || true
+    # By name: the version just read is apt's candidate, and a pin would need the epoch
+    # (zlib's "1:") that the file names leave off.
+    (cd "$ORVO_WEB_DEPS/sources" && apt-get source -qq "$p") >"$ORVO_WEB_DEPS/fetch-$p.log" 2>&1 || true
     [ -d "$dir" ] || { cat "$ORVO_WEB_DEPS/fetch-$p.log" >&2; echo "web deps: apt-get source $p=$v left no $dir" >&2; exit 1; }
   fi
   echo "$dir"
@@ -89,11 +91,30 @@ build() {
 freetype_src=$(source_dir freetype)
 sdl_src=$(source_dir libsdl2)
 ttf_src=$(source_dir libsdl2-ttf)
+zlib_src=$(source_dir zlib)
+png_src=$(source_dir libpng1.6)
+
+# The pictures' library under the game and the tools, libpng over zlib. Debian's zlib
+# source leaves out the Windows files its CMake file names, so zlib's own configure script
+# builds it, static, in a copy of the tree (it builds where it stands).
+echo "web deps: building zlib"
+rm -rf "$ORVO_WEB_DEPS/build/zlib"
+mkdir -p "$ORVO_WEB_DEPS/build"
+cp -r "$zlib_src" "$ORVO_WEB_DEPS/build/zlib"
+if ! (cd "$ORVO_WEB_DEPS/build/zlib" && emconfigure ./configure --static --prefix="$ORVO_WEB_PREFIX" &&
+  emmake make -j "$jobs" libz.a && emmake make install) >"$ORVO_WEB_DEPS/build-zlib.log" 2>&1; then
+  tail -n 30 "$ORVO_WEB_DEPS/build-zlib.log" >&2
+  exit 1
+fi
+build libpng "$png_src" \
+  -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DPNG_FRAMEWORK=OFF \
+  -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DZLIB_ROOT="$ORVO_WEB_PREFIX"
 
 # The page has one thread, so SDL gets none. Freetype reads the one TrueType font the game
-# bundles: zlib, png, bzip2, brotli and harfbuzz would each be one more library to build here.
+# bundles: png, bzip2, brotli and harfbuzz would each be one more library to build here. It
+# takes the zlib above, since its own copy of zlib's code would clash with it in the link.
 build freetype "$freetype_src" \
-  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+  -DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT="$ORVO_WEB_PREFIX" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build SDL2 "$sdl_src" \
   -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF

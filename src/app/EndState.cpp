@@ -4,8 +4,8 @@
 #include "actors/OvPerson.h"
 #include "world/OvMain.h"
 
-#include <bit>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -26,7 +26,12 @@ class TStateHash {
             hash_ *= 0x100000001B3u;
         }
     }
-    void Add(float value) { Add(std::bit_cast<std::uint32_t>(value)); }
+    void Add(float value)
+    {
+        std::uint32_t word;
+        std::memcpy(&word, &value, sizeof word);
+        Add(word);
+    }
     std::uint16_t Folded() const { return std::uint16_t(hash_ ^ (hash_ >> 16) ^ (hash_ >> 32) ^ (hash_ >> 48)); }
 
   private:

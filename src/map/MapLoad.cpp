@@ -84,7 +84,8 @@ void TMap::LoadFromFile(TBinaryFile& file, const std::string& name)
         throw EInOutError(kReadBeyondEndOfFile, kReadBeyondEndOfFileCode, source);
 
     const auto cellCount = std::size_t(count);
-    auto cells = std::make_unique_for_overwrite<TMapCell[]>(cellCount);
+    // Left uninitialised (new T[n], not make_unique): the read below fills every cell.
+    std::unique_ptr<TMapCell[]> cells(new TMapCell[cellCount]);
     // Every door starts closed, whatever the file says. The block is read in slices that
     // stay in the cache until their doors are cleared, rather than walked again afterwards.
     constexpr std::size_t kSliceCells = 4096;
@@ -95,7 +96,7 @@ void TMap::LoadFromFile(TBinaryFile& file, const std::string& name)
         for (TMapCell* cell = begin; cell != begin + slice; ++cell)
             cell->DoorState = 0;
     }
-    auto marks = std::make_unique_for_overwrite<std::uint8_t[]>(cellCount);
+    std::unique_ptr<std::uint8_t[]> marks(new std::uint8_t[cellCount]);
     std::fill_n(marks.get(), cellCount, std::uint8_t(1));
 
     header_ = header;

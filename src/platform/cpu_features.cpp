@@ -17,8 +17,14 @@ struct Processor {
 const Processor& Asked()
 {
     static const Processor processor = [] {
+#if defined(__EMSCRIPTEN__)
+        // The browser build is compiled for WebAssembly's SIMD, which carries SSSE3 and
+        // nothing wider: a browser without it does not load the program at all.
+        return Processor{true, false};
+#else
         __builtin_cpu_init();
         return Processor{__builtin_cpu_supports("ssse3") != 0, __builtin_cpu_supports("avx2") != 0};
+#endif
     }();
     return processor;
 }

@@ -3,8 +3,17 @@
 // ORVO_TARGET_AVX2 is compiled for that set alone and is called only where CanUse says so.
 #pragma once
 
+// In the browser the vector instructions are WebAssembly's 128-bit ones, onto which the build
+// maps SSE2 and SSSE3 for the whole program (-msse2 -mssse3): no routine needs a target of its
+// own there, and no 256-bit form exists.
+#if defined(__EMSCRIPTEN__)
+#define ORVO_TARGET_SSSE3
+#define ORVO_AVX2_FORMS 0
+#else
 #define ORVO_TARGET_SSSE3 __attribute__((target("ssse3")))
 #define ORVO_TARGET_AVX2 __attribute__((target("avx2")))
+#define ORVO_AVX2_FORMS 1
+#endif
 
 namespace platform {
 

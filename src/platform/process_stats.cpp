@@ -51,6 +51,11 @@ ResidentMemory ParseResidentMemory(std::string_view status)
 
 ResidentMemory ReadResidentMemory()
 {
+#if defined(__EMSCRIPTEN__)
+    // The page's memory is all resident and never given back, so its size is both figures.
+    const auto bytes = std::uint64_t(__builtin_wasm_memory_size(0)) * 65536u;
+    return {bytes, bytes};
+#endif
     std::ifstream file("/proc/self/status");
     if (!file)
         return {};

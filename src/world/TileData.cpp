@@ -127,8 +127,9 @@ void TTileData::SetLayout(bool keepAsStored)
     if (converted_)
         return;
     const std::span<const std::uint16_t> stored = StoredPixels();
-    // make_unique_for_overwrite: every word is written by the conversion right away.
-    converted_ = std::make_unique_for_overwrite<std::uint16_t[]>(stored.size());
+    // Left uninitialised (new T[n], not make_unique): every word is written by the conversion
+    // right away.
+    converted_.reset(new std::uint16_t[stored.size()]);
     ConvertPixels(stored, converted_.get());
 }
 

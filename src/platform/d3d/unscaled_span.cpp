@@ -106,6 +106,7 @@ int BlendEight565(std::uint8_t* target, const std::uint32_t* texels, int count, 
 }
 #endif
 
+#if ORVO_AVX2_FORMS
 // The same steps as BlendEight565, sixteen pixels at once.
 ORVO_TARGET_AVX2 inline __m256i DivideBy255x16(__m256i x)
 {
@@ -197,6 +198,7 @@ ORVO_TARGET_AVX2 int BlendSixteen565(std::uint8_t* target, const std::uint32_t* 
     }
     return done;
 }
+#endif
 
 // The pixels a wide loop leaves over, one at a time.
 template <DWORD Src, DWORD Dst>
@@ -233,6 +235,7 @@ void BlendUnscaled565(std::uint8_t* target, const std::uint32_t* texels, int cou
     BlendTail565<Src, Dst>(target + 2 * done, texels + done, count - done, scale);
 }
 
+#if ORVO_AVX2_FORMS
 template <DWORD Src, DWORD Dst>
 ORVO_TARGET_AVX2 void BlendUnscaled565Avx2(std::uint8_t* target, const std::uint32_t* texels, int count,
                                            const TexelScale& scale)
@@ -244,10 +247,15 @@ ORVO_TARGET_AVX2 void BlendUnscaled565Avx2(std::uint8_t* target, const std::uint
     done += BlendEight565<Src, Dst>(target + 2 * done, texels + done, count - done, scale);
     BlendTail565<Src, Dst>(target + 2 * done, texels + done, count - done, scale);
 }
+#endif
 
 template <DWORD Src, DWORD Dst> UnscaledSpanFn Routine()
 {
-    return CanUse(InstructionSet::Avx2) ? &BlendUnscaled565Avx2<Src, Dst> : &BlendUnscaled565<Src, Dst>;
+#if ORVO_AVX2_FORMS
+    if (CanUse(InstructionSet::Avx2))
+        return &BlendUnscaled565Avx2<Src, Dst>;
+#endif
+    return &BlendUnscaled565<Src, Dst>;
 }
 
 template <DWORD Src> UnscaledSpanFn ForDestination(D3DBLEND destination)

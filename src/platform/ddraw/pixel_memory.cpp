@@ -14,6 +14,10 @@ namespace {
 // so a blit past a surface's end is still caught.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kMayMap = false;
+#elif defined(__EMSCRIPTEN__)
+// The browser's memory is one array that only grows: a mapping there is a heap block by
+// another name, zeroed by hand.
+constexpr bool kMayMap = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
 constexpr bool kMayMap = false;

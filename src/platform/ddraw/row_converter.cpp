@@ -68,6 +68,7 @@ int WidenEight(std::uint8_t* dest, const std::uint8_t* source, int count, const 
     return i;
 }
 
+#if ORVO_AVX2_FORMS
 template <typename Channel> ORVO_TARGET_AVX2 inline __m256i WidenChannel16(__m256i p, const Channel& c)
 {
     const __m256i top =
@@ -92,6 +93,7 @@ ORVO_TARGET_AVX2 int WidenSixteen(std::uint8_t* dest, const std::uint8_t* source
     }
     return i;
 }
+#endif
 
 } // namespace
 
@@ -156,8 +158,12 @@ void RowConverter::WidenToXrgb(std::uint8_t* dest, const std::uint8_t* source, i
     // compiler knows.
     const Channel red = red_, green = green_, blue = blue_;
     int i = 0;
+#if ORVO_AVX2_FORMS
     if (sixteen)
         i = WidenSixteen(dest, source, count, red, green, blue);
+#else
+    (void)sixteen;
+#endif
     i += WidenEight(dest + std::size_t(i) * 4, source + std::size_t(i) * 2, count - i, red, green, blue);
     ConvertPixels<std::uint32_t>(low_, high_, 2, dest + std::size_t(i) * 4, source + std::size_t(i) * 2, count - i,
                                  nullptr);

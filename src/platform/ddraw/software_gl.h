@@ -11,6 +11,9 @@
 
 namespace platform::ddraw {
 
+// True for SDL's renderers that draw through OpenGL.
+bool IsGlRenderer(std::string_view rendererName);
+
 // True for an SDL renderer of an OpenGL kind whose GL_RENDERER string names a software
 // rasteriser.
 bool IsSoftwareGl(std::string_view rendererName, std::string_view glRenderer);

@@ -60,7 +60,7 @@ HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound,
         std::lock_guard lock(mutex_);
         state_ = StartState::Starting;
     }
-    start_ = std::jthread([this, plan](const std::stop_token& stop) {
+    start_.Run(plan.gate, [this, plan](const StopRequest& stop) {
         RunStart(stop, plan);
         AudioOutput::EndOfThread();
     });
@@ -76,7 +76,7 @@ HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound,
     return S_OK;
 }
 
-void Performance::RunStart(const std::stop_token& stop, const StartPlan& plan)
+void Performance::RunStart(const StopRequest& stop, const StartPlan& plan)
 {
     if (plan.gate && plan.gate->Step() == StartStep::BeforeSoundFont && !plan.gate->Pass(stop))
         return;
@@ -85,7 +85,7 @@ void Performance::RunStart(const std::stop_token& stop, const StartPlan& plan)
         ReportProblem(plan.soundFont + ": the soundfont could not be read" + kPlaysOn);
         return FailStart(DMUS_E_NO_SOUNDFONT);
     }
-    if (stop.stop_requested())
+    if (stop.Requested())
         return;
     auto sound = std::make_unique<Sound>(std::move(synthesizer));
     if (!plan.captureOutput) {
@@ -112,13 +112,13 @@ void Performance::RunStart(const std::stop_token& stop, const StartPlan& plan)
                 if (!sound->resident.Holds(id))
                     toPin.emplace_back(id, song);
             if (toPin.empty()) {
-                if (!stop.stop_requested())
+                if (!stop.Requested())
                     PublishLocked(std::move(sound));
                 return;
             }
         }
         for (const auto& [id, song] : toPin) {
-            if (stop.stop_requested())
+            if (stop.Requested())
                 return;
             sound->resident.Add(id, *song);
         }
@@ -233,10 +233,7 @@ HRESULT Performance::Stop(IDirectMusicSegment* segment, IDirectMusicSegmentState
 
 HRESULT Performance::CloseDown()
 {
-    if (start_.joinable()) {
-        start_.request_stop();
-        start_.join();
-    }
+    start_.StopAndJoin();
     std::unique_ptr<Sound> sound;
     {
         std::lock_guard lock(mutex_);

@@ -7,6 +7,7 @@
 #include "platform/dmusic/resident_presets.h"
 #include "platform/dmusic/segment.h"
 #include "platform/dmusic/song_player.h"
+#include "platform/dmusic/start_gate.h"
 #include "platform/dmusic/synthesizer.h"
 #include "platform/dmusic/test_state.h"
 
@@ -16,7 +17,6 @@
 #include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace platform::dmusic {
@@ -87,7 +87,7 @@ class Performance final : public RefCounted<IDirectMusicPerformance> {
         std::shared_ptr<StartGate> gate;
     };
 
-    void RunStart(const std::stop_token& stop, const StartPlan& plan);
+    void RunStart(const StopRequest& stop, const StartPlan& plan);
     void FailStart(HRESULT result);
     // Under mutex_: hands the sound over and carries out what was asked meanwhile.
     void PublishLocked(std::unique_ptr<Sound> sound);
@@ -108,7 +108,7 @@ class Performance final : public RefCounted<IDirectMusicPerformance> {
     int stops_ = 0;
     LiveObject live_;
     // Last: stopped and joined before any member it uses goes.
-    std::jthread start_;
+    StartThread start_;
 };
 
 } // namespace platform::dmusic

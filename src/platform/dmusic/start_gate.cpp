@@ -2,7 +2,6 @@
 #include "platform/dmusic/start_gate.h"
 
 #include <chrono>
-#include <utility>
 
 namespace platform::dmusic {
 
@@ -13,12 +12,20 @@ void StartGate::Open()
     changed_.notify_all();
 }
 
-bool StartGate::Pass(std::stop_token stop)
+bool StartGate::Pass(const StopRequest& stop)
 {
     std::unique_lock lock(mutex_);
     reached_ = true;
     changed_.notify_all();
-    return changed_.wait(lock, std::move(stop), [this] { return open_; });
+    changed_.wait(lock, [&] { return open_ || stop.Requested(); });
+    return open_;
+}
+
+void StartGate::Interrupt()
+{
+    // Under the lock, so a start between its look at the request and its wait still hears it.
+    std::lock_guard lock(mutex_);
+    changed_.notify_all();
 }
 
 bool StartGate::WaitUntilReached(double seconds)

@@ -13,6 +13,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_ASYNCIFY)
+#include <emscripten.h>
+#endif
+
 #include <cstdlib>
 
 TApplication Application;
@@ -230,6 +234,54 @@ void TApplication::ProcessMessages()
     }
 }
 
+#if defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_ASYNCIFY)
+
+namespace {
+
+// One turn of the loop below, as the browser calls it once per animation frame: the events
+// that came in, then one idle turn (a drawn frame). A hidden page gets no animation frames,
+// so nothing here has to sleep for it.
+void BrowserFrame(void* data)
+{
+    auto* application = static_cast<TApplication*>(data);
+    TForm* main = application->MainForm();
+    application->ProcessMessages();
+    if (!main || application->Terminated()) {
+        emscripten_cancel_main_loop();
+        application->DestroyForms();
+        return;
+    }
+    if (!platform::IsWindowShowing(main->Handle()) || !application->OnIdle)
+        return;
+    bool done = true;
+    auto idle = application->OnIdle;
+    try {
+        idle(application, done);
+    } catch (...) {
+        application->HandleException(application);
+    }
+}
+
+} // namespace
+
+void TApplication::Run()
+{
+    TForm* main = MainForm();
+    if (main && !terminated_) {
+        try {
+            main->Show();
+        } catch (...) {
+            HandleException(this);
+        }
+    }
+    // The page's one thread is the browser's: the loop becomes a step it calls at each
+    // animation frame. This call does not come back (its caller's frame stays as it is, for
+    // the step to use); the forms go when the main form closes.
+    emscripten_set_main_loop_arg(&BrowserFrame, this, 0, true);
+}
+
+#else
+
 void TApplication::Run()
 {
     TForm* main = MainForm();
@@ -263,6 +315,8 @@ void TApplication::Run()
     }
     DestroyForms();
 }
+
+#endif
 
 void TApplication::DestroyForms()
 {

@@ -22,6 +22,33 @@ std::optional<POINT>& LastPointerOnScreen()
     return last;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The last point on the picture the page saw the pointer at.
+std::optional<POINT>& LastOverPage()
+{
+    static std::optional<POINT> last;
+    return last;
+}
+
+// Whether a pointer event has reached the canvas yet.
+bool PointerSeenOnPage()
+{
+    static bool seen = false;
+    static const bool watching = [] {
+        SDL_AddEventWatch(
+            [](void* flag, SDL_Event* event) {
+                if (event->type == SDL_MOUSEMOTION || event->type == SDL_MOUSEBUTTONDOWN)
+                    *static_cast<bool*>(flag) = true;
+                return 0;
+            },
+            &seen);
+        return true;
+    }();
+    (void)watching;
+    return seen;
+}
+#endif
+
 // Where the window's picture is: the client area's top-left in screen points, its size in
 // points and in pixels, and the logical size the picture has.
 struct PictureGeometry {
@@ -78,6 +105,13 @@ std::optional<POINT> PointerOnPicture(WindowObject* window)
         return std::nullopt;
     const PictureGeometry g = GeometryOf(window);
     POINT inWindow{};
+#if defined(__EMSCRIPTEN__)
+    // A page hears of the pointer only from its events over the canvas; until the first,
+    // SDL's position is the canvas's corner, which would scroll the view there. The
+    // picture's middle stands in for it, as for a machine without a pointer.
+    if (!PointerSeenOnPage())
+        return POINT{g.logical.cx / 2, g.logical.cy / 2};
+#endif
     if (const std::optional<POINT> screen = PointerOnScreen(window->sdl)) {
         LastPointerOnScreen() = screen;
         inWindow = {screen->x - g.origin.x, screen->y - g.origin.y};
@@ -87,10 +121,20 @@ std::optional<POINT> PointerOnPicture(WindowObject* window)
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
         inWindow = {x, y};
+#if defined(__EMSCRIPTEN__)
+        LastOverPage() = LogicalOf(inWindow, g);
+#endif
     } else {
+#if defined(__EMSCRIPTEN__)
+        // Away from the canvas the last point seen over it stands.
+        if (LastOverPage())
+            return LastOverPage();
+        return POINT{g.logical.cx / 2, g.logical.cy / 2};
+#else
         int x = 0, y = 0;
         SDL_GetGlobalMouseState(&x, &y);
         inWindow = {x - g.origin.x, y - g.origin.y};
+#endif
     }
     return LogicalOf(inWindow, g);
 }

@@ -1,10 +1,12 @@
 // The program's embedded resources: a registry of generated tables, searched by name.
 #include "platform/win/resources.h"
 
-#include <link.h>
 #include <strings.h>
+#if !defined(__EMSCRIPTEN__)
+#include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <deque>
@@ -35,6 +37,17 @@ bool SameType(const char* a, const char* b)
     return strcasecmp(a, b) == 0;
 }
 
+#if defined(__EMSCRIPTEN__)
+
+// The browser's program has no file image: its data lives in the page's one memory, which
+// only grows, so nothing of it can be given back.
+bool GiveBackPages(std::uintptr_t, std::uintptr_t)
+{
+    return false;
+}
+
+#else
+
 // True when [begin, end) lies in a loaded segment that is never writable: the image of a
 // file, whose pages can be dropped and read again unchanged. (Relocated read-only data is
 // written once at start and is part of a writable segment, so it does not count.)
@@ -63,6 +76,23 @@ bool InReadOnlyImage(std::uintptr_t begin, std::uintptr_t end)
         &range);
     return range.found;
 }
+
+// Gives back the whole pages inside [begin, end) when they lie in the read-only image.
+bool GiveBackPages(std::uintptr_t begin, std::uintptr_t end)
+{
+    if (!InReadOnlyImage(begin, end))
+        return false;
+    // Whole pages inside the resource only: the pages at its ends may hold other data
+    // that is still in use, and dropping them would only cost a read again.
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
+    const std::uintptr_t last = end & ~(page - 1);
+    if (last <= first)
+        return false;
+    return madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0;
+}
+
+#endif
 
 } // namespace
 
@@ -118,15 +148,5 @@ BOOL FreeResource(HGLOBAL data)
     if (!data || !data->entry.data || data->entry.size == 0)
         return FALSE;
     const auto begin = reinterpret_cast<std::uintptr_t>(data->entry.data);
-    const std::uintptr_t end = begin + data->entry.size;
-    if (!InReadOnlyImage(begin, end))
-        return FALSE;
-    // Whole pages inside the resource only: the pages at its ends may hold other data
-    // that is still in use, and dropping them would only cost a read again.
-    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (begin + page - 1) & ~(page - 1);
-    const std::uintptr_t last = end & ~(page - 1);
-    if (last <= first)
-        return FALSE;
-    return madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED) == 0 ? TRUE : FALSE;
+    return GiveBackPages(begin, begin + data->entry.size) ? TRUE : FALSE;
 }

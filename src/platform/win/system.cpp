@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -175,6 +179,18 @@ void platform::SleepUntil(std::int64_t nanoseconds)
         Monotonic().sleepUntil(nanoseconds);
         return;
     }
+#if defined(__EMSCRIPTEN__) && defined(ORVO_WEB_ASYNCIFY)
+    // The loop kept whole: the sleep hands the page back to the browser until the deadline.
+    const std::int64_t left = nanoseconds - MonotonicNanoseconds();
+    if (left > 0)
+        emscripten_sleep(unsigned((left + 999'999) / 1'000'000));
+    return;
+#elif defined(__EMSCRIPTEN__)
+    // The page's one thread is the browser's: a wait here would only spin it. The browser
+    // calls each frame at its own display's blank, which is the wait the caller wanted.
+    (void)nanoseconds;
+    return;
+#endif
     timespec ts{time_t(nanoseconds / kNanosecondsPerSecond), long(nanoseconds % kNanosecondsPerSecond)};
     // An absolute deadline: a signal that wakes us early just sleeps again to the same time.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {

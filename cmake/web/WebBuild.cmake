@@ -1,0 +1,71 @@
+# The browser build's settings, included by the top CMakeLists.txt under emcmake: the
+# libraries built from Debian's sources, WebAssembly's SIMD for the pixel loops, JavaScript
+# exceptions, and what the program needs around it (orvo_web_program).
+include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+
+# Fixed for the page: no benchmarks, fuzzers or asset tools of its own (the native build
+# runs those). The tests' wasm build (GoogleTest from Debian's source under node) is not
+# wired into this tree yet.
+set(ORVO_BENCH OFF CACHE BOOL "" FORCE)
+set(ORVO_FUZZ OFF CACHE BOOL "" FORCE)
+set(ORVO_TESTS OFF CACHE BOOL "" FORCE)
+
+# The main loop: a step the browser calls each animation frame (the default), or the
+# native loop kept whole through asyncify, which rewrites every function that may sleep.
+option(ORVO_WEB_ASYNCIFY "Keep the native main loop, sleeping through emscripten's asyncify" OFF)
+
+# WebAssembly's 128-bit SIMD carries SSE2 and SSSE3 whole (the AVX2 forms are left out), and
+# the only exceptions the frozen system libraries hold are JavaScript's.
+add_compile_options(-msimd128 -msse2 -mssse3 -fexceptions)
+add_link_options(-fexceptions)
+if(ORVO_WEB_ASYNCIFY)
+  add_compile_definitions(ORVO_WEB_ASYNCIFY)
+endif()
+
+# Where the page's file system holds the bundled font, and the font itself: the file
+# fontconfig picks for the game's sans-serif natively (fonts-dejavu-core).
+set(ORVO_WEB_FONT_PATH /fonts/DejaVuSans.ttf)
+set(ORVO_WEB_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
+    "The TrueType font the page draws its text in")
+if(NOT EXISTS "${ORVO_WEB_FONT_FILE}")
+  message(FATAL_ERROR "${ORVO_WEB_FONT_FILE} is missing: the fonts-dejavu-core package installs it")
+endif()
+
+# orvo_web_program(<target>): links <target> as <target>.js and .wasm, with the data files
+# the game reads from its own folder and the bundled font in the page's file system, and
+# writes the page (web/index.html) beside them.
+function(orvo_web_program target)
+  get_property(data_files GLOBAL PROPERTY ORVO_RUNTIME_DATA_FILES)
+  set(preload "")
+  foreach(file IN LISTS data_files)
+    get_filename_component(name "${file}" NAME)
+    list(APPEND preload "SHELL:--preload-file ${file}@/game/${name}")
+  endforeach()
+  list(APPEND preload "SHELL:--preload-file ${ORVO_WEB_FONT_FILE}@${ORVO_WEB_FONT_PATH}")
+  set_target_properties(${target} PROPERTIES SUFFIX ".js")
+  target_link_options(${target} PRIVATE
+    ${preload}
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=64MB
+    -sTOTAL_STACK=1MB
+    -sEXIT_RUNTIME=0
+    -sENVIRONMENT=web,node
+    # The page starts the program itself, with the arguments it chooses.
+    -sINVOKE_RUN=0
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=callMain,FS"
+    -lidbfs.js)
+  if(ORVO_WEB_ASYNCIFY)
+    target_link_options(${target} PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536)
+  endif()
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files} ${ORVO_WEB_FONT_FILE})
+  set(page "")
+  foreach(file index.html page.js)
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
+      COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file}
+      DEPENDS ${CMAKE_SOURCE_DIR}/web/${file}
+      VERBATIM)
+    list(APPEND page ${CMAKE_BINARY_DIR}/${file})
+  endforeach()
+  add_custom_target(${target}_page DEPENDS ${page})
+  add_dependencies(${target} ${target}_page)
+endfunction()
