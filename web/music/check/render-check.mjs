@@ -1,0 +1,97 @@
+// Renders the first seconds of a tune through js-synthesizer (FluidSynth in WebAssembly) with
+// the browser's tune player, offline under node, and compares them with the same seconds as
+// the game's native synthesiser played them (tunecapture's raw float stereo).
+//
+//   node render-check.mjs FONT.sf2 TUNE.mid NATIVE.f32 SECONDS [LIBFLUIDSYNTH.js]
+import { createRequire } from "node:module";
+import { readFileSync } from "node:fs";
+import vm from "node:vm";
+import { readStandardMidiFile } from "../midi-file.js";
+import { TunePlayer } from "../tune-player.js";
+import { NATIVE_GAIN, SAMPLE_RATE } from "../synth-settings.js";
+
+const require = createRequire(import.meta.url);
+const [fontPath, tunePath, nativePath, secondsText, libPath] = process.argv.slice(2);
+if (!nativePath || !secondsText) {
+  console.error("usage: node render-check.mjs FONT.sf2 TUNE.mid NATIVE.f32 SECONDS [LIBFLUIDSYNTH.js]");
+  process.exit(2);
+}
+
+const JSSynth = require("js-synthesizer");
+const libFile = require.resolve(libPath ?? "js-synthesizer/externals/libfluidsynth-2.4.6.js");
+try {
+  JSSynth.Synthesizer.initializeWithFluidSynthModule(require(libFile));
+} catch {
+  // Builds before 2.4.6 know no module system: they are run as a page's script tag runs them,
+  // leaving Module and its functions global, where js-synthesizer looks for them.
+  vm.runInThisContext(readFileSync(libFile, "utf8"), { filename: libFile });
+  JSSynth.Synthesizer.initializeWithFluidSynthModule(undefined);
+}
+await JSSynth.waitForReady();
+
+const synth = new JSSynth.Synthesizer();
+synth.init(SAMPLE_RATE, { initialGain: NATIVE_GAIN });
+const font = readFileSync(fontPath);
+await synth.loadSFont(font.buffer.slice(font.byteOffset, font.byteOffset + font.byteLength));
+const song = readStandardMidiFile(readFileSync(tunePath));
+if (!song) throw new Error(`${tunePath} is not a standard MIDI file`);
+
+const frames = Math.round(Number(secondsText) * SAMPLE_RATE);
+const left = new Float32Array(frames);
+const right = new Float32Array(frames);
+const player = new TunePlayer(synth, SAMPLE_RATE);
+player.start(song);
+const started = performance.now();
+// In the blocks an audio callback would ask for.
+for (let at = 0; at < frames; at += 2048) {
+  const end = Math.min(frames, at + 2048);
+  player.render(left.subarray(at, end), right.subarray(at, end));
+}
+const renderMs = performance.now() - started;
+synth.close();
+
+const raw = readFileSync(nativePath);
+const native = new Float32Array(raw.buffer.slice(raw.byteOffset, raw.byteOffset + raw.byteLength));
+if (native.length !== frames * 2) throw new Error(`${nativePath} holds ${native.length / 2} frames, not ${frames}`);
+let equal = 0;
+let firstDifference = -1;
+let maxDifference = 0;
+let sumDifference = 0;
+let sumNative = 0;
+let sumOurs = 0;
+for (let f = 0; f < frames; ++f) {
+  for (const [c, ours] of [
+    [0, left[f]],
+    [1, right[f]],
+  ]) {
+    const theirs = native[2 * f + c];
+    const d = ours - theirs;
+    if (d === 0) ++equal;
+    else if (firstDifference < 0) firstDifference = f;
+    maxDifference = Math.max(maxDifference, Math.abs(d));
+    sumDifference += d * d;
+    sumNative += theirs * theirs;
+    sumOurs += ours * ours;
+  }
+}
+const rms = (sum) => Math.sqrt(sum / (2 * frames));
+const dB = (x) => (20 * Math.log10(x)).toFixed(1);
+const report = {
+  library: libPath ?? "libfluidsynth-2.4.6.js",
+  seconds: frames / SAMPLE_RATE,
+  renderMs: Math.round(renderMs),
+  identical: equal === 2 * frames,
+  equalSamples: equal,
+  samples: 2 * frames,
+  firstDifferentFrame: firstDifference,
+  maxDifference,
+  rmsNative: rms(sumNative),
+  rmsBrowser: rms(sumOurs),
+  rmsDifference: rms(sumDifference),
+  differenceBelowSignalDb: sumDifference > 0 ? dB(rms(sumNative) / rms(sumDifference)) : "inf",
+};
+console.log(JSON.stringify(report, null, 2));
+// The wasm build is a newer FluidSynth than Debian's, so equality is not asked for; the tune
+// must be there and its difference well below it.
+const ok = report.rmsBrowser > 0.1 * report.rmsNative && report.rmsDifference < 0.5 * report.rmsNative;
+process.exit(ok ? 0 : 1);
