@@ -2,7 +2,10 @@
 // the browser's tune player, offline under node, and compares them with the same seconds as
 // the game's native synthesiser played them (tunecapture's raw float stereo).
 //
-//   node render-check.mjs FONT.sf2 TUNE.mid NATIVE.f32 SECONDS [LIBFLUIDSYNTH.js]
+//   node render-check.mjs FONT.sf2 TUNE.mid NATIVE.f32 SECONDS [LIBFLUIDSYNTH.js [MIN_DB]]
+//
+// Prints the figures as JSON. Fails when the browser's render is silent, or when its
+// difference from the native one is not at least MIN_DB (default 10) below the native signal.
 import { createRequire } from "node:module";
 import { readFileSync } from "node:fs";
 import vm from "node:vm";
@@ -11,9 +14,9 @@ import { TunePlayer } from "../tune-player.js";
 import { NATIVE_GAIN, SAMPLE_RATE } from "../synth-settings.js";
 
 const require = createRequire(import.meta.url);
-const [fontPath, tunePath, nativePath, secondsText, libPath] = process.argv.slice(2);
+const [fontPath, tunePath, nativePath, secondsText, libPath, minDbText] = process.argv.slice(2);
 if (!nativePath || !secondsText) {
-  console.error("usage: node render-check.mjs FONT.sf2 TUNE.mid NATIVE.f32 SECONDS [LIBFLUIDSYNTH.js]");
+  console.error("usage: node render-check.mjs FONT.sf2 TUNE.mid NATIVE.f32 SECONDS [LIBFLUIDSYNTH.js [MIN_DB]]");
   process.exit(2);
 }
 
@@ -28,6 +31,7 @@ try {
   JSSynth.Synthesizer.initializeWithFluidSynthModule(undefined);
 }
 await JSSynth.waitForReady();
+JSSynth.disableLogging();
 
 const synth = new JSSynth.Synthesizer();
 synth.init(SAMPLE_RATE, { initialGain: NATIVE_GAIN });
@@ -91,7 +95,8 @@ const report = {
   differenceBelowSignalDb: sumDifference > 0 ? dB(rms(sumNative) / rms(sumDifference)) : "inf",
 };
 console.log(JSON.stringify(report, null, 2));
-// The wasm build is a newer FluidSynth than Debian's, so equality is not asked for; the tune
-// must be there and its difference well below it.
-const ok = report.rmsBrowser > 0.1 * report.rmsNative && report.rmsDifference < 0.5 * report.rmsNative;
+const minDb = Number(minDbText ?? 10);
+const belowDb = sumDifference > 0 ? 20 * Math.log10(rms(sumNative) / rms(sumDifference)) : Infinity;
+const ok = report.rmsBrowser > 0.1 * report.rmsNative && belowDb >= minDb;
+if (!ok) console.error(`render-check: the browser's render is not within ${minDb} dB of the native one`);
 process.exit(ok ? 0 : 1);
