@@ -1,5 +1,6 @@
 // The soundfont subset tool: writes a soundfont holding only the presets a MIDI file plays.
 #include "midi_presets.h"
+#include "sample_pack.h"
 #include "soundfont.h"
 #include "subset.h"
 
@@ -36,12 +37,15 @@ int main(int argc, char** argv)
         return Usage();
     std::set<sf2subset::PresetId> extra;
     sf2subset::Zones zones = sf2subset::Zones::Played;
+    std::string packPath;
     for (int i = 4; i < argc; ++i) {
         sf2subset::PresetId preset;
         if (std::string(argv[i]) == "--whole-presets")
             zones = sf2subset::Zones::All;
         else if (std::string(argv[i]) == "--keep" && i + 1 < argc && ParsePreset(argv[i + 1], preset))
             extra.insert(preset), ++i;
+        else if (std::string(argv[i]) == "--pack" && i + 1 < argc)
+            packPath = argv[++i];
         else
             return Usage();
     }
@@ -64,14 +68,23 @@ int main(int argc, char** argv)
         const sf2subset::SoundFont subset = sf2subset::Subset(font, keep, zones);
         const std::vector<std::uint8_t> bytes = sf2subset::WriteSoundFont(subset);
         orvo_files::WriteFileAtomically(argv[3], bytes);
+        std::size_t packed = 0;
+        if (!packPath.empty()) {
+            const std::vector<std::uint8_t> pack = sf2subset::PackSoundFont(subset);
+            orvo_files::WriteFileAtomically(packPath, pack);
+            packed = pack.size();
+        }
         std::printf("%s: %zu presets (", argv[3], keep.size());
         const char* separator = "";
         for (const auto& [preset, notes] : keep) {
             std::printf("%s%d:%d", separator, preset.bank, preset.program);
             separator = " ";
         }
-        std::printf("), %zu instruments, %zu samples, %zu bytes\n", subset.instruments.size() - 1,
+        std::printf("), %zu instruments, %zu samples, %zu bytes", subset.instruments.size() - 1,
                     subset.sampleHeaders.size() - 1, bytes.size());
+        if (!packPath.empty())
+            std::printf(", packed in %zu", packed);
+        std::printf("\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sf2subset: %s\n", e.what());
         return 1;

@@ -2,6 +2,7 @@
 // with the browser's tune player through the page's audio, behind the few calls the game's
 // DirectMusic stand-in makes (load a tune, play it, stop, let everything go).
 import { readStandardMidiFile } from "./midi-file.js";
+import { unpackSoundFont } from "./soundfont-pack.js";
 import { NATIVE_GAIN, SAMPLE_RATE } from "./synth-settings.js";
 import { TunePlayer } from "./tune-player.js";
 
@@ -38,7 +39,8 @@ async function loadSynthesizer(base) {
 // before the soundfont is there starts from its beginning when it is. Nothing is heard until
 // the page's first click or key (resumeOnUserGesture), as browsers require.
 //
-//   soundfontUrl  the General MIDI subset the build cuts for the tune (Title.sf2)
+//   soundfontUrl  the General MIDI subset the build cuts for the tune: packed (Title.sf2pack,
+//                 about 3.2 MB against 5.5) or as a plain soundfont
 //   scriptBase    where the synthesiser's scripts are served; beside this module by default
 //   sampleRate    asked of the audio context; the native rate by default
 export function createOrvoMusic({ soundfontUrl, scriptBase = import.meta.url, sampleRate = SAMPLE_RATE } = {}) {
@@ -63,7 +65,7 @@ export function createOrvoMusic({ soundfontUrl, scriptBase = import.meta.url, sa
       fetch(soundfontUrl).then((r) => {
         if (!r.ok) throw new Error(`${soundfontUrl}: ${r.status}`);
         return r.arrayBuffer();
-      }),
+      }).then((bytes) => (new URL(soundfontUrl, location.href).pathname.endsWith(".sf2pack") ? unpackSoundFont(bytes) : bytes)),
     ]);
     if (closed) return false;
     synth = new JSSynth.Synthesizer();

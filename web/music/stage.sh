@@ -16,9 +16,10 @@ cmake --build "$build" --target tune_soundfont >/dev/null
 
 mkdir -p "$out"
 synth="$here/node_modules/js-synthesizer"
-cp "$here"/orvo-music.js "$here"/midi-file.js "$here"/tune-player.js "$here"/synth-settings.js "$out/"
+cp "$here"/orvo-music.js "$here"/midi-file.js "$here"/tune-player.js "$here"/synth-settings.js \
+  "$here"/soundfont-pack.js "$out/"
 cp "$synth/dist/js-synthesizer.min.js" "$synth/externals/libfluidsynth-2.3.0.js" "$out/"
-cp "$build/web-music/Title.sf2" "$out/"
+cp "$build/web-music/Title.sf2pack" "$out/"
 cp "$here/../LICENSES.md" "$out/"
 cp "$synth/LICENSE" "$out/LICENSE.js-synthesizer.txt"
 cp "$synth/externals/LICENSE.fluidsynth.txt" "$out/LICENSE.fluidsynth.txt"

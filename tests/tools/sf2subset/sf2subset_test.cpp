@@ -2,6 +2,7 @@
 // the same on the General MIDI set and on the subset cut for them, the subset's preset scan
 // agrees with FluidSynth's own, and damaged soundfonts are refused.
 #include "midi_presets.h"
+#include "sample_pack.h"
 #include "soundfont.h"
 #include "subset.h"
 
@@ -212,6 +213,25 @@ TEST_F(SoundFontSubset, WrittenSoundFontReadsBackUnchanged)
     const std::vector<std::uint8_t> bytes = sf2subset::WriteSoundFont(
         sf2subset::Subset(*full_, {{{0, 0}, {{60, 100}}}, {{128, 0}, {{36, 100}}}}, sf2subset::Zones::Played));
     EXPECT_EQ(sf2subset::WriteSoundFont(sf2subset::ReadSoundFont(bytes)), bytes);
+}
+
+// The packed form the page downloads unpacks to the very soundfont, and is smaller.
+TEST_F(SoundFontSubset, PackedSoundFontUnpacksToTheSameBytes)
+{
+    const Bytes tune = TitleTune();
+    const auto song = platform::dmusic::ReadStandardMidiFile(tune);
+    ASSERT_TRUE(song);
+    const sf2subset::SoundFont subset = sf2subset::Subset(
+        *full_, sf2subset::PresetsSelectedBy(*song, sf2subset::PresetsOf(*full_)), sf2subset::Zones::Played);
+    const std::vector<std::uint8_t> plain = sf2subset::WriteSoundFont(subset);
+    const std::vector<std::uint8_t> pack = sf2subset::PackSoundFont(subset);
+    EXPECT_EQ(sf2subset::UnpackSoundFont(pack), plain);
+    EXPECT_LT(pack.size(), plain.size() * 3 / 4) << "the coding should find what the waveforms repeat";
+
+    std::vector<std::uint8_t> cut = pack;
+    cut.resize(cut.size() / 2);
+    EXPECT_THROW(sf2subset::UnpackSoundFont(cut), sf2subset::FormatError);
+    EXPECT_THROW(sf2subset::UnpackSoundFont(plain), sf2subset::FormatError) << "a plain soundfont is no pack";
 }
 
 // Damaged files are refused by the reader, before anything follows their indices.

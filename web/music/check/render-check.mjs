@@ -10,6 +10,7 @@ import { createRequire } from "node:module";
 import { readFileSync } from "node:fs";
 import vm from "node:vm";
 import { readStandardMidiFile } from "../midi-file.js";
+import { unpackSoundFont } from "../soundfont-pack.js";
 import { TunePlayer } from "../tune-player.js";
 import { NATIVE_GAIN, SAMPLE_RATE } from "../synth-settings.js";
 
@@ -36,7 +37,9 @@ JSSynth.disableLogging();
 const synth = new JSSynth.Synthesizer();
 synth.init(SAMPLE_RATE, { initialGain: NATIVE_GAIN });
 const font = readFileSync(fontPath);
-await synth.loadSFont(font.buffer.slice(font.byteOffset, font.byteOffset + font.byteLength));
+const fontBytes = font.buffer.slice(font.byteOffset, font.byteOffset + font.byteLength);
+// The page's packed form is unpacked as the page unpacks it.
+await synth.loadSFont(fontPath.endsWith(".sf2pack") ? await unpackSoundFont(fontBytes) : fontBytes);
 const song = readStandardMidiFile(readFileSync(tunePath));
 if (!song) throw new Error(`${tunePath} is not a standard MIDI file`);
 
@@ -82,6 +85,7 @@ const rms = (sum) => Math.sqrt(sum / (2 * frames));
 const dB = (x) => (20 * Math.log10(x)).toFixed(1);
 const report = {
   library: libPath ?? "libfluidsynth-2.4.6.js",
+  soundfont: fontPath,
   seconds: frames / SAMPLE_RATE,
   renderMs: Math.round(renderMs),
   identical: equal === 2 * frames,
