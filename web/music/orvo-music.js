@@ -1,38 +1,22 @@
 // The game's music in the browser: FluidSynth in WebAssembly (js-synthesizer) playing a tune
-// with the browser's tune player through the page's audio, behind the few calls the game's
+// with the browser's tune player on an AudioWorklet, behind the few calls the game's
 // DirectMusic stand-in makes (load a tune, play it, stop, let everything go).
 import { readStandardMidiFile } from "./midi-file.js";
 import { unpackSoundFont } from "./soundfont-pack.js";
 import { NATIVE_GAIN, SAMPLE_RATE } from "./synth-settings.js";
-import { TunePlayer } from "./tune-player.js";
 
-// Served beside this module (web/music/stage.sh puts them there). FluidSynth 2.3 is the build
-// whose output matches Debian's 2.3 under the native game to within rounding.
-const SYNTH_SCRIPTS = ["libfluidsynth-2.3.0.js", "js-synthesizer.min.js"];
-// Frames per audio callback: about 46 ms at 44.1 kHz, short enough for a stop to be heard at
-// once, long enough that a busy frame of the game does not starve it.
-const BLOCK_FRAMES = 2048;
+// Served beside this module (web/music/stage.sh puts them there), loaded into the audio
+// thread's scope in this order. FluidSynth 2.3 is the build whose output matches Debian's 2.3
+// under the native game to within rounding.
+const WORKLET_SCRIPTS = ["libfluidsynth-2.3.0.js", "js-synthesizer.worklet.min.js", "orvo-music-worklet.js"];
 // The events a browser counts as the user's gesture that may start sound.
 const GESTURES = ["pointerdown", "keydown", "touchend"];
 
-function loadScript(url) {
-  return new Promise((resolve, reject) => {
-    const script = document.createElement("script");
-    script.src = url;
-    script.async = false; // in order: js-synthesizer binds to the FluidSynth build loaded first
-    script.onload = resolve;
-    script.onerror = () => reject(new Error(`${url} could not be loaded`));
-    document.head.appendChild(script);
-  });
-}
-
-async function loadSynthesizer(base) {
-  if (!globalThis.JSSynth) await Promise.all(SYNTH_SCRIPTS.map((name) => loadScript(new URL(name, base).href)));
-  await globalThis.JSSynth.waitForReady();
-  // The music says what is wrong in its own words; FluidSynth would fill the console too
-  // (a soundfont cut for one tune lacks the presets a reset asks for).
-  globalThis.JSSynth.disableLogging();
-  return globalThis.JSSynth;
+async function fetchSoundFont(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  const bytes = await response.arrayBuffer();
+  return new URL(url, location.href).pathname.endsWith(".sf2pack") ? unpackSoundFont(bytes) : bytes;
 }
 
 // Everything loads in the background; calls made meanwhile are remembered, so a tune played
@@ -50,37 +34,44 @@ export function createOrvoMusic({ soundfontUrl, scriptBase = import.meta.url, sa
   } catch {
     context = new AudioContext(); // a browser that will not run at that rate picks its own
   }
-  let synth = null;
-  let player = null;
   let node = null;
   let song = null;
-  let wanted = null; // { loop } while a play waits for the synthesiser
-  let gain = NATIVE_GAIN;
   let closed = false;
+  let last = { playing: false, frame: 0, peak: 0 }; // as the audio thread last told
   const removeGestures = [];
 
   const ready = (async () => {
-    const [JSSynth, font] = await Promise.all([
-      loadSynthesizer(scriptBase),
-      fetch(soundfontUrl).then((r) => {
-        if (!r.ok) throw new Error(`${soundfontUrl}: ${r.status}`);
-        return r.arrayBuffer();
-      }).then((bytes) => (new URL(soundfontUrl, location.href).pathname.endsWith(".sf2pack") ? unpackSoundFont(bytes) : bytes)),
-    ]);
-    if (closed) return false;
-    synth = new JSSynth.Synthesizer();
-    synth.init(context.sampleRate, { initialGain: gain });
-    await synth.loadSFont(font);
-    player = new TunePlayer(synth, context.sampleRate);
-    node = context.createScriptProcessor(BLOCK_FRAMES, 0, 2);
-    node.onaudioprocess = (e) => player.render(e.outputBuffer.getChannelData(0), e.outputBuffer.getChannelData(1));
+    const font = fetchSoundFont(soundfontUrl);
+    for (const name of WORKLET_SCRIPTS) await context.audioWorklet.addModule(new URL(name, scriptBase).href);
+    node = new AudioWorkletNode(context, "orvo-music", {
+      numberOfInputs: 0,
+      numberOfOutputs: 1,
+      outputChannelCount: [2],
+      processorOptions: { gain: NATIVE_GAIN },
+    });
     node.connect(context.destination);
-    if (wanted && song) player.start(song, wanted);
-    wanted = null;
-    return true;
+    const loaded = new Promise((resolve, reject) => {
+      node.port.onmessage = (e) => {
+        const message = e.data;
+        if (message.type === "ready") resolve();
+        else if (message.type === "failed") reject(new Error(message.message));
+        else if (message.type === "status") last = message;
+      };
+    });
+    const bytes = await font;
+    node.port.postMessage({ type: "font", bytes }, [bytes]);
+    await loaded;
+    return !closed;
   })().catch((error) => {
     console.warn(`music: ${error.message}; the game plays on without it`);
     return false;
+  });
+
+  // Messages wait for the node; the audio thread keeps a play that comes before the soundfont.
+  const pending = [];
+  const send = (message) => (node ? node.port.postMessage(message) : pending.push(message));
+  ready.then(() => {
+    while (node && pending.length) node.port.postMessage(pending.shift());
   });
 
   return {
@@ -98,59 +89,54 @@ export function createOrvoMusic({ soundfontUrl, scriptBase = import.meta.url, sa
     // The tune held, from its beginning: once, as the game plays it, or over and over.
     play({ loop = false } = {}) {
       if (!song || closed) return false;
-      if (player) player.start(song, { loop });
-      else wanted = { loop };
+      pending.length = 0; // a play replaces whatever was asked before it
+      last = { playing: true, frame: 0, peak: 0 };
+      send({ type: "play", song, loop });
       return true;
     },
 
     stop() {
-      wanted = null;
-      if (player) player.stop();
+      pending.length = 0;
+      last = { ...last, playing: false };
+      send({ type: "stop" });
     },
 
     // Decibels against the game's native level: 0 plays as loud as the native build, -6 half.
     setVolume(dB) {
-      gain = NATIVE_GAIN * Math.pow(10, dB / 20);
-      if (synth) synth.setGain(gain);
+      send({ type: "gain", value: NATIVE_GAIN * Math.pow(10, dB / 20) });
     },
 
     // Starts the page's sound at the first click, tap or key on `target` (the window by
     // default). Until then the audio context is held and renders nothing: a tune played
     // before it waits at its beginning, and starts there with the sound.
     resumeOnUserGesture(target = globalThis) {
-      const resume = () => {
-        context.resume().then(() => {
-          if (context.state !== "running") return;
-          while (removeGestures.length) removeGestures.pop()();
-        });
+      const forget = () => {
+        while (removeGestures.length) removeGestures.pop()();
       };
+      const resume = () => context.resume().then(() => context.state === "running" && forget());
       for (const type of GESTURES) {
         target.addEventListener(type, resume, { capture: true });
         removeGestures.push(() => target.removeEventListener(type, resume, { capture: true }));
       }
-      if (context.state === "running") while (removeGestures.length) removeGestures.pop()();
+      if (context.state === "running") forget();
     },
 
-    // Everything given back: the audio node, the synthesiser, the context.
+    // Everything given back: the synthesiser, the audio node, the context.
     close() {
       closed = true;
-      wanted = null;
       while (removeGestures.length) removeGestures.pop()();
-      if (node) node.disconnect();
-      if (synth) synth.close();
-      node = synth = player = null;
+      if (node) {
+        node.port.postMessage({ type: "close" });
+        node.disconnect();
+      }
+      node = null;
       return context.close();
     },
 
-    // For the page's checks: how the audio stands, and where the tune is.
+    // For the page's checks: how the audio stands, and where the tune is (as the audio thread
+    // last said, about every tenth of a second).
     status() {
-      return {
-        audio: context.state,
-        sampleRate: context.sampleRate,
-        loaded: synth !== null,
-        playing: player ? player.playing : wanted !== null,
-        frame: player ? player.frame : 0,
-      };
+      return { audio: context.state, sampleRate: context.sampleRate, ...last };
     },
   };
 }

@@ -12,13 +12,13 @@ build=$(cd "${2:-$here/../../build}" && pwd)
 if [ ! -d "$here/node_modules/js-synthesizer" ]; then
   (cd "$here" && npm ci --no-audit --no-fund --loglevel=error)
 fi
-cmake --build "$build" --target tune_soundfont >/dev/null
+[ -e "$build/web-music/Title.sf2pack" ] || cmake --build "$build" --target tune_soundfont >/dev/null
 
 mkdir -p "$out"
 synth="$here/node_modules/js-synthesizer"
 cp "$here"/orvo-music.js "$here"/midi-file.js "$here"/tune-player.js "$here"/synth-settings.js \
-  "$here"/soundfont-pack.js "$out/"
-cp "$synth/dist/js-synthesizer.min.js" "$synth/externals/libfluidsynth-2.3.0.js" "$out/"
+  "$here"/soundfont-pack.js "$here"/orvo-music-worklet.js "$out/"
+cp "$synth/dist/js-synthesizer.worklet.min.js" "$synth/externals/libfluidsynth-2.3.0.js" "$out/"
 cp "$build/web-music/Title.sf2pack" "$out/"
 cp "$here/../LICENSES.md" "$out/"
 cp "$synth/LICENSE" "$out/LICENSE.js-synthesizer.txt"
