@@ -41,7 +41,7 @@ struct ZoneView {
     {
         return {zones[z].firstGenerator, zones[z + 1].firstGenerator};
     }
-    // The amount of the zone's generator of `oper`, if it has one.
+    // The amount of the zone's first generator of `oper`, if it has one.
     std::optional<std::uint16_t> Find(std::size_t z, std::uint16_t oper) const
     {
         auto [first, last] = Generators(z);
@@ -50,13 +50,28 @@ struct ZoneView {
                 return generators[g].amount;
         return std::nullopt;
     }
+    // The zone's key and velocity ranges where the format lets them stand: the key range first,
+    // the velocity range first or right after it. FluidSynth drops them anywhere else, and so
+    // such a zone takes every note.
+    std::pair<std::optional<std::uint16_t>, std::optional<std::uint16_t>> Ranges(std::size_t z) const
+    {
+        auto [first, last] = Generators(z);
+        std::optional<std::uint16_t> keys, velocities;
+        std::size_t g = first;
+        if (g < last && generators[g].oper == kKeyRange)
+            keys = generators[g++].amount;
+        if (g < last && generators[g].oper == kVelocityRange)
+            velocities = generators[g].amount;
+        return {keys, velocities};
+    }
     bool Holds(std::size_t z, const Note& note) const
     {
         // A range is low byte to high byte, both included; a zone without one takes all.
         auto inside = [](std::optional<std::uint16_t> range, std::uint8_t value) {
             return !range || ((*range & 0xFF) <= value && value <= (*range >> 8));
         };
-        return inside(Find(z, kKeyRange), note.key) && inside(Find(z, kVelocityRange), note.velocity);
+        auto [keys, velocities] = Ranges(z);
+        return inside(keys, note.key) && inside(velocities, note.velocity);
     }
 };
 
@@ -102,8 +117,12 @@ std::uint16_t CopyZones(const ZoneView& from, const std::vector<std::size_t>& zo
         auto [firstGenerator, lastGenerator] = from.Generators(z);
         for (std::size_t g = firstGenerator; g < lastGenerator; ++g) {
             Generator generator = from.generators[g];
-            if (generator.oper == indexOper)
+            if (generator.oper == indexOper) {
                 generator.amount = numbers.at(generator.amount);
+                toGenerators.push_back(generator);
+                // The format ends a zone with it, and FluidSynth drops what a file puts after.
+                break;
+            }
             toGenerators.push_back(generator);
         }
         for (std::size_t m = from.zones[z].firstModulator; m < from.zones[z + 1].firstModulator; ++m)
