@@ -16,8 +16,10 @@ namespace {
 int Usage()
 {
     std::fprintf(stderr, "usage: sf2subset FONT.sf2 TUNE.mid OUT.sf2 [--whole-presets] [--keep BANK:PROGRAM]...\n"
+                         "                 [--pack OUT.sf2pack]\n"
                          "Writes OUT.sf2 with the presets of FONT.sf2 that TUNE.mid selects, and those kept whole.\n"
-                         "Only the zones the tune's notes play are kept, unless --whole-presets.\n");
+                         "Only the zones the tune's notes play are kept, unless --whole-presets. --pack writes the\n"
+                         "same soundfont packed for a page to download as well.\n");
     return 2;
 }
 
@@ -42,8 +44,8 @@ int main(int argc, char** argv)
         sf2subset::PresetId preset;
         if (std::string(argv[i]) == "--whole-presets")
             zones = sf2subset::Zones::All;
-        else if (std::string(argv[i]) == "--keep" && i + 1 < argc && ParsePreset(argv[i + 1], preset))
-            extra.insert(preset), ++i;
+        else if (std::string(argv[i]) == "--keep" && i + 1 < argc && ParsePreset(argv[++i], preset))
+            extra.insert(preset);
         else if (std::string(argv[i]) == "--pack" && i + 1 < argc)
             packPath = argv[++i];
         else
