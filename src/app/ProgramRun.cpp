@@ -4,6 +4,9 @@
 #include "app/MainUnit.h"
 #include "app/PlaySession.h"
 
+#include "actors/Random.h"
+#include "display/GxDirectDraw.h"
+
 #include "platform/cpu_features.h"
 #include "platform/diagnostics.h"
 #include "platform/rtl/data_folder.h"
@@ -68,6 +71,11 @@ TRunOutcome RunGame(const TProgramOptions& options)
     // comings and goings during the replay must not change what it draws.
     platform::FollowSystemFocus(mode != TSessionMode::Replay);
 
+    // A run after another in the same process (the page's next session) starts as the first
+    // did: the same random sequence, the frame-rate readout counting afresh. A recording made
+    // in either replays in the other.
+    RestartRandom();
+    FrameRateCounters = {};
     SetDefaultDisplaySettings();
     DisplaySettings.FullScreen = !options.Window;
     ChosenWindowScale = options.WindowScale;
