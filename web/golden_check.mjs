@@ -19,6 +19,8 @@ if (!address || !replays || !native || !scratch) {
 // ORVO_GOLDEN_ONLY=walk,throw plays only those.
 const kEvery = Number(process.env.ORVO_GOLDEN_EVERY ?? 135);
 fs.mkdirSync(scratch, { recursive: true });
+// Where a frame that differs is kept for a look (ORVO_GOLDEN_KEEP, else the scratch folder).
+const keep = process.env.ORVO_GOLDEN_KEEP ?? scratch;
 
 // ---- PNG pixels -------------------------------------------------------------------------
 
@@ -168,7 +170,8 @@ try {
       const bytes = Buffer.from(result.shots[frame], 'base64');
       const differs = samePixels(pngPixels(bytes), pngPixels(fs.readFileSync(path.join(replays, name, frame))));
       if (differs) {
-        const kept = path.join(scratch, `${name}-${frame}`);
+        fs.mkdirSync(keep, { recursive: true });
+        const kept = path.join(keep, `${name}-${frame}`);
         fs.writeFileSync(kept, bytes);
         problems.push(`${frame}: ${differs} (the page's frame: ${kept})`);
       }

@@ -422,6 +422,16 @@ function firstSession() {
     play();
 }
 
+// A replay link pasted into the address bar of this page changes only the fragment: the page
+// watches it once the session running now has ended (Esc).
+window.addEventListener('hashchange', () => {
+  const linked = recordingInLink();
+  if (linked && !currentRun)
+    watch(linked);
+  else if (linked)
+    pageEvents.addEventListener('sessionend', () => setTimeout(() => watch(linked)), { once: true });
+});
+
 var Module = {
   canvas,
   noInitialRun: true,

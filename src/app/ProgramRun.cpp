@@ -1,6 +1,7 @@
 // One run of the game for the options given.
 #include "app/ProgramRun.h"
 
+#include "app/FrameStats.h"
 #include "app/MainUnit.h"
 #include "app/PlaySession.h"
 
@@ -72,10 +73,11 @@ TRunOutcome RunGame(const TProgramOptions& options)
     platform::FollowSystemFocus(mode != TSessionMode::Replay);
 
     // A run after another in the same process (the page's next session) starts as the first
-    // did: the same random sequence, the frame-rate readout counting afresh. A recording made
-    // in either replays in the other.
+    // did: the same random sequence, the frame-rate readout and the statistics counting
+    // afresh. A recording made in either replays in the other.
     RestartRandom();
     FrameRateCounters = {};
+    FrameStats = {};
     SetDefaultDisplaySettings();
     DisplaySettings.FullScreen = !options.Window;
     ChosenWindowScale = options.WindowScale;

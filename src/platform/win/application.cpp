@@ -249,8 +249,11 @@ namespace {
 // blank, none while the page is hidden); one that did not, as soon as the browser's waiting
 // tasks have run, by a message to ourselves (a zero-delay timer is stretched to 4 ms once
 // timers nest).
-// The page counts the turns (Module.loopTurns: at the blank, at once) for its frame rate.
+// The page counts the turns (Module.loopTurns: at the blank, at once) for its frame rate, and
+// keeps when the first came (Module.firstTurnAt, on the page's clock).
 EM_ASYNC_JS(void, WaitForBrowserTurn, (int atBlank), {
+    if (Module.firstTurnAt === undefined)
+        Module.firstTurnAt = performance.now();
     Module.loopTurns = Module.loopTurns || [0, 0];
     ++Module.loopTurns[atBlank ? 0 : 1];
     await new Promise((resolve) => {
