@@ -248,9 +248,10 @@ namespace {
 // turn whose frame waited for the blank resumes at the next animation frame (the display's
 // blank, none while the page is hidden); one that did not, as soon as the browser's waiting
 // tasks have run, by a message to ourselves (a zero-delay timer is stretched to 4 ms once
-// timers nest).
-// The page counts the turns (Module.loopTurns: at the blank, at once) for its frame rate, and
-// keeps when the first came (Module.firstTurnAt, on the page's clock).
+// timers nest). The page counts the turns (Module.loopTurns: at the blank, at once) for its
+// frame rate, and keeps when the first came (Module.firstTurnAt, on the page's clock). The
+// body is JavaScript, which clang-format would take for C++.
+// clang-format off
 EM_ASYNC_JS(void, WaitForBrowserTurn, (int atBlank), {
     if (Module.firstTurnAt === undefined)
         Module.firstTurnAt = performance.now();
@@ -266,6 +267,7 @@ EM_ASYNC_JS(void, WaitForBrowserTurn, (int atBlank), {
         }
     });
 });
+// clang-format on
 
 } // namespace
 
