@@ -86,6 +86,14 @@ export function createOrvoMusic({ soundfontUrl, scriptBase = import.meta.url, sa
       return song !== null;
     },
 
+    // The same for a tune already read by the game's own reader (src/platform/dmusic's
+    // MidiSong: events with timeUs, status, data1, data2 and sysEx, lengthUs, the sysEx bodies).
+    loadSong(read) {
+      this.stop();
+      song = read;
+      return song !== null;
+    },
+
     // The tune held, from its beginning: once, as the game plays it, or over and over.
     play({ loop = false } = {}) {
       if (!song || closed) return false;
