@@ -9,15 +9,18 @@ here=$(cd "$(dirname "$0")" && pwd)
 web=${1:-$here/../../build-web}
 
 missing() {
-  echo "check-game-page: $1"
-  [ "${ORVO_WEB_CHECKS_REQUIRED:-}" = 1 ] && exit 1
+  if [ "${ORVO_WEB_CHECKS_REQUIRED:-}" = 1 ]; then
+    echo "check-game-page: failed, $1" >&2
+    exit 1
+  fi
+  echo "check-game-page: skipped, $1"
   exit 77
 }
-command -v node >/dev/null || missing "skipped, needs node"
-[ -d "$here/node_modules/puppeteer-core" ] || missing "skipped, needs 'npm ci' in web/music"
-[ -x "${ORVO_CHROMIUM:-/usr/bin/chromium}" ] || missing "skipped, needs Debian's chromium"
+command -v node >/dev/null || missing "needs node"
+[ -d "$here/node_modules/puppeteer-core" ] || missing "needs 'npm ci' in web/music"
+[ -x "${ORVO_CHROMIUM:-/usr/bin/chromium}" ] || missing "needs Debian's chromium"
 [ -f "$web/index.html" ] && [ -f "$web/OrvoNew.wasm" ] && [ -f "$web/music/orvo-music.js" ] ||
-  missing "skipped, no page with its music in $web (./web.sh --no-serve builds it)"
+  missing "no page with its music in $web (./web.sh --no-serve builds it)"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web" >/dev/null 2>&1 &
