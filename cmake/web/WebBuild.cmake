@@ -34,7 +34,8 @@ endif()
 # The page ships the font cut down to the characters its text can hold: the game's text is
 # ANSI (Latin-1 here), and a few marks of punctuation beyond. Outlines, hinting and the kern
 # table FreeType reads without HarfBuzz stay as they are, so each glyph draws as from the
-# whole font (fonttools' pyftsubset; the install script brings it).
+# whole font, and the names keep the font's copyright and licence, which go with every copy
+# (fonttools' pyftsubset; the install script brings it).
 find_program(ORVO_PYFTSUBSET pyftsubset)
 if(NOT ORVO_PYFTSUBSET)
   message(FATAL_ERROR "pyftsubset is missing: the fonttools package installs it")
@@ -45,7 +46,7 @@ set(ORVO_WEB_PAGE_FONT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
 add_custom_command(OUTPUT ${ORVO_WEB_PAGE_FONT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
   COMMAND ${ORVO_PYFTSUBSET} ${ORVO_WEB_FONT_FILE} --unicodes=${ORVO_WEB_FONT_CHARACTERS} --legacy-kern
-          --notdef-outline --drop-tables+=FFTM --output-file=${ORVO_WEB_PAGE_FONT}
+          --notdef-outline --name-IDs=* --drop-tables+=FFTM --output-file=${ORVO_WEB_PAGE_FONT}
   DEPENDS ${ORVO_WEB_FONT_FILE}
   COMMENT "Cutting the page's font to the characters it draws"
   VERBATIM)

@@ -1,17 +1,38 @@
 // The game's own page in Debian's headless Chromium: the game starts its music as it does
 // natively (init, the title tune, play), and the page's player stays silent, its tune held at
 // the beginning, until the first click or key; then the AudioWorklet's output moves. Every file
-// comes from the page's own server. Each gesture gets a fresh page.
-//   node game-page-check.mjs PAGE_ADDRESS
+// comes from the page's own folder, served here on 127.0.0.1; what it took is summed up, as
+// sent and as a server's gzip would send it. Each gesture gets a fresh page.
+//   node game-page-check.mjs WEB_BUILD_DIR
+import { createServer } from "node:http";
+import { existsSync, readFileSync, statSync } from "node:fs";
+import { extname, join, normalize } from "node:path";
+import { gzipSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
-const [address] = process.argv.slice(2);
+const [folder] = process.argv.slice(2);
 const CHROMIUM = process.env.ORVO_CHROMIUM ?? "/usr/bin/chromium";
 const HELD_MS = 1500; // how long the page runs before the gesture, to see that nothing moves
 const GESTURES = [
   { name: "click", give: (page) => page.mouse.click(512, 384) },
   { name: "key", give: (page) => page.keyboard.press("KeyM") },
 ];
+
+const TYPES = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+let served = new Map(); // path: [bytes, gzipped], for the page loaded last
+const server = createServer((request, response) => {
+  const path = new URL(request.url, "http://localhost").pathname;
+  const file = join(folder, normalize(path === "/" ? "/index.html" : path));
+  if (!existsSync(file) || !statSync(file).isFile()) {
+    response.writeHead(404).end();
+    return;
+  }
+  const body = readFileSync(file);
+  served.set(path, [body.length, gzipSync(body, { level: 6 }).length]);
+  response.writeHead(200, { "Content-Type": TYPES[extname(file)] ?? "application/octet-stream" }).end(body);
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const address = `http://127.0.0.1:${server.address().port}/`;
 
 const browser = await puppeteer.launch({
   executablePath: CHROMIUM,
@@ -29,6 +50,7 @@ async function playAfter(gesture) {
     await page.setViewport({ width: 1024, height: 768 });
     const origin = new URL(address).origin;
     const elsewhere = [];
+    served = new Map();
     page.on("request", (r) => {
       const url = r.url();
       if (!url.startsWith(origin) && !url.startsWith("data:") && !url.startsWith("blob:")) elsewhere.push(url);
@@ -76,11 +98,17 @@ async function playAfter(gesture) {
     if (!(framesAfter > framesBefore)) fail("the game stopped drawing");
     if (said.some((line) => /without music/.test(line))) fail("the game went without music");
     if (elsewhere.length) fail(`the page fetched from elsewhere: ${elsewhere.join(" ")}`);
+    const download = { files: Object.fromEntries(served), bytes: 0, gzipped: 0 };
+    for (const [bytes, gzipped] of served.values()) {
+      download.bytes += bytes;
+      download.gzipped += gzipped;
+    }
     const figures = {
       gesture: gesture.name,
       before: { audio: before.audio, frame: before.frame, peak: before.peak },
       after: { audio: after.audio, seconds: +(after.frame / after.sampleRate).toFixed(2), peak: +after.peak.toFixed(3) },
       gameFrames: framesAfter,
+      download,
     };
     return { failed, said, figures };
   } catch (error) {
@@ -105,5 +133,6 @@ try {
   }
 } finally {
   await browser.close();
+  server.close();
 }
 process.exit(failures ? 1 : 0);
