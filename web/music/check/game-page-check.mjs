@@ -1,8 +1,9 @@
 // The game's own page in Debian's headless Chromium: the game starts its music as it does
 // natively (init, the title tune, play), and the page's player stays silent, its tune held at
-// the beginning, until the first click or key; then the AudioWorklet's output moves. Every file
-// comes from the page's own folder, served here on 127.0.0.1; what it took is summed up, as
-// sent and as a server's gzip would send it. Each gesture gets a fresh page.
+// the beginning, until the first click or key; then the AudioWorklet's output moves, until Esc
+// ends the session and the music with it. Every file comes from the page's own folder, served
+// here on 127.0.0.1; what it took is summed up, as sent and as a server's gzip would send it.
+// Each gesture gets a fresh page.
 //   node game-page-check.mjs WEB_BUILD_DIR
 import { createServer } from "node:http";
 import { existsSync, readFileSync, statSync } from "node:fs";
@@ -97,6 +98,15 @@ async function playAfter(gesture) {
     const framesAfter = await ask("Browser.mainLoop.currentFrameNumber");
     if (!(framesAfter > framesBefore)) fail("the game stopped drawing");
     if (said.some((line) => /without music/.test(line))) fail("the game went without music");
+    // Esc ends the session: the game stops and unloads its tune and closes its music, and the
+    // page's player and its audio go with it.
+    await ask("globalThis.checkedPlayer = Module.music.player, true");
+    await page.keyboard.press("Escape");
+    try {
+      await until("!Module.music.player && checkedPlayer.status().audio === 'closed'", 5000);
+    } catch {
+      fail(`the music outlived the session (${JSON.stringify(await ask("checkedPlayer.status()"))})`);
+    }
     if (elsewhere.length) fail(`the page fetched from elsewhere: ${elsewhere.join(" ")}`);
     const download = { files: Object.fromEntries(served), bytes: 0, gzipped: 0 };
     for (const [bytes, gzipped] of served.values()) {
