@@ -26,6 +26,15 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVO_WERROR=ON >/dev/n
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
+echo "== The page's music in headless Chromium"
+# Run for real here: without Debian's chromium or web/music's npm packages these checks fail
+# instead of skipping. Then the game's own page: silent until a click, then the title tune.
+./scripts/web/install-tools.sh --checks
+(cd web/music && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+ORVO_WEB_CHECKS_REQUIRED=1 ctest --test-dir build -R '^WebMusic\.' --no-tests=error --output-on-failure
+./web.sh --no-serve
+ORVO_WEB_CHECKS_REQUIRED=1 web/music/check-game-page.sh build-web
+
 echo "== Static checks (clang-tidy)"
 ./scripts/tidy-check.sh build "$jobs"
 

@@ -32,6 +32,13 @@ fi
 if [ ! -f build/CMakeCache.txt ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
+# The page's music player runs on npm packages, their versions fixed in web/music's lock
+# file: installed once, and again when the lock file changes. Its checks' packages come too
+# (they download no browser).
+if [ ! -d web/music/node_modules/js-synthesizer ] ||
+  [ web/music/package-lock.json -nt web/music/node_modules/.package-lock.json ]; then
+  (cd web/music && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
 ./scripts/web/build-game.sh
 
 if [ "$mode" = serve ]; then

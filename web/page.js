@@ -452,6 +452,9 @@ var Module = {
     document.body.append(status);
   },
 };
+// The music: the game's DirectMusic calls reach web/music's player, served from music/ beside
+// the page and loaded when the game starts its music (src/platform/dmusic/performance_browser.js).
+Module.music = { load: () => import('./music/orvo-music.js'), soundfont: 'music/Title.sf2pack' };
 // SDL resizes the canvas's drawing buffer to the window it makes; the CSS size stays ours.
 new ResizeObserver(fitCanvas).observe(canvas);
 

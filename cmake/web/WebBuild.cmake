@@ -31,6 +31,27 @@ if(NOT EXISTS "${ORVO_WEB_FONT_FILE}")
   message(FATAL_ERROR "${ORVO_WEB_FONT_FILE} is missing: the fonts-dejavu-core package installs it")
 endif()
 
+# The page ships the font cut down to the characters its text can hold: the game's text is
+# ANSI (Latin-1 here), and a few marks of punctuation beyond. Outlines, hinting and the kern
+# table FreeType reads without HarfBuzz stay as they are, so each glyph draws as from the
+# whole font, and the names keep the font's copyright and licence, which go with every copy
+# (fonttools' pyftsubset; the install script brings it).
+find_program(ORVO_PYFTSUBSET pyftsubset)
+if(NOT ORVO_PYFTSUBSET)
+  message(FATAL_ERROR "pyftsubset is missing: the fonttools package installs it")
+endif()
+set(ORVO_WEB_FONT_CHARACTERS "U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+20AC,U+2122,U+2190-2193,U+2212,U+FFFD"
+    CACHE STRING "The characters the page's font keeps")
+set(ORVO_WEB_PAGE_FONT ${CMAKE_BINARY_DIR}/fonts/DejaVuSans.ttf)
+add_custom_command(OUTPUT ${ORVO_WEB_PAGE_FONT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
+  COMMAND ${ORVO_PYFTSUBSET} ${ORVO_WEB_FONT_FILE} --unicodes=${ORVO_WEB_FONT_CHARACTERS} --legacy-kern
+          --notdef-outline --name-IDs=* --drop-tables+=FFTM --output-file=${ORVO_WEB_PAGE_FONT}
+  DEPENDS ${ORVO_WEB_FONT_FILE}
+  COMMENT "Cutting the page's font to the characters it draws"
+  VERBATIM)
+add_custom_target(web_page_font DEPENDS ${ORVO_WEB_PAGE_FONT})
+
 # orvo_web_program(<target>): links <target> as <target>.js and .wasm, with the data files
 # the game reads from its own folder and the bundled font in the page's file system, and
 # writes the page (web/index.html) beside them.
@@ -41,7 +62,7 @@ function(orvo_web_program target)
     get_filename_component(name "${file}" NAME)
     list(APPEND preload "SHELL:--preload-file ${file}@/game/${name}")
   endforeach()
-  list(APPEND preload "SHELL:--preload-file ${ORVO_WEB_FONT_FILE}@${ORVO_WEB_FONT_PATH}")
+  list(APPEND preload "SHELL:--preload-file ${ORVO_WEB_PAGE_FONT}@${ORVO_WEB_FONT_PATH}")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
   target_link_options(${target} PRIVATE
     ${preload}
@@ -63,7 +84,8 @@ function(orvo_web_program target)
     target_link_options(${target} PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=16384
       "SHELL:-sASYNCIFY_ONLY=['main','__main_argc_argv','__original_main','RunGame(TProgramOptions const&)','RunProgram()','TApplication::Run()']")
   endif()
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files} ${ORVO_WEB_FONT_FILE})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files} ${ORVO_WEB_PAGE_FONT})
+  add_dependencies(${target} web_page_font)
   set(page "")
   foreach(file index.html page.js page.css)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the browser build needs, if missing, and makes Debian's source
-# packages reachable: the browser's SDL2, SDL2_ttf and freetype are built from them.
+# packages reachable: the browser's SDL2, SDL2_ttf and freetype are built from them. fonttools
+# cuts the page's font down.
+#   scripts/web/install-tools.sh [--checks]
 set -euo pipefail
 
-packages=(emscripten cmake ninja-build dpkg-dev fonts-dejavu-core)
+packages=(emscripten cmake ninja-build dpkg-dev fonts-dejavu-core fonttools)
+# --checks: also the browser the page's checks drive (puppeteer-core downloads none).
+[ "${1:-}" = --checks ] && packages+=(chromium)
 
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
@@ -18,6 +22,9 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+# npm installs the page's music player; a node from elsewhere brings its own npm, which
+# Debian's package would clash with, so only a machine with none gets Debian's.
+command -v npm >/dev/null || missing+=(npm)
 updated=0
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"

@@ -2,13 +2,18 @@
 # The music module in headless Chromium: the staged files served on 127.0.0.1, the tune held
 # until a click, then heard, and an offline render in the page against the native one.
 #   web/music/check-browser.sh [BUILD_DIR] [SECONDS]
-# Exits 77 (skipped) when node, the npm packages (npm ci in web/music) or chromium are missing.
+# Exits 77 (skipped) when node, the npm packages (npm ci in web/music) or chromium are missing;
+# with ORVO_WEB_CHECKS_REQUIRED=1 (./test.sh sets it) their absence fails instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 seconds=${2:-10}
 
 if ! command -v node >/dev/null || [ ! -d "$here/node_modules/puppeteer-core" ] || [ ! -x /usr/bin/chromium ]; then
+  if [ "${ORVO_WEB_CHECKS_REQUIRED:-}" = 1 ]; then
+    echo "check-browser: failed, needs node, 'npm ci' in web/music and Debian's chromium" >&2
+    exit 1
+  fi
   echo "check-browser: skipped, needs node, 'npm ci' in web/music and Debian's chromium"
   exit 77
 fi

@@ -4,13 +4,18 @@
 # node from the packed soundfont the page downloads (check/render-check.mjs), compared sample
 # by sample.
 #   web/music/check-render.sh [BUILD_DIR] [SECONDS]
-# Exits 77 (skipped) when node or the npm packages (npm ci in web/music) are not there.
+# Exits 77 (skipped) when node or the npm packages (npm ci in web/music) are not there; with
+# ORVO_WEB_CHECKS_REQUIRED=1 (./test.sh sets it) their absence fails instead.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 seconds=${2:-20}
 
 if ! command -v node >/dev/null || [ ! -d "$here/node_modules/js-synthesizer" ]; then
+  if [ "${ORVO_WEB_CHECKS_REQUIRED:-}" = 1 ]; then
+    echo "check-render: failed, needs node and 'npm ci' in web/music" >&2
+    exit 1
+  fi
   echo "check-render: skipped, needs node and 'npm ci' in web/music"
   exit 77
 fi

@@ -14,7 +14,7 @@ const GESTURES = ["pointerdown", "keydown", "touchend"];
 
 async function fetchSoundFont(url) {
   const response = await fetch(url);
-  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  if (!response.ok) throw new Error(`the soundfont ${url} could not be fetched (the server answered ${response.status})`);
   const bytes = await response.arrayBuffer();
   return new URL(url, location.href).pathname.endsWith(".sf2pack") ? unpackSoundFont(bytes) : bytes;
 }
@@ -42,6 +42,7 @@ export function createOrvoMusic({ soundfontUrl, scriptBase = import.meta.url, sa
 
   const ready = (async () => {
     const font = fetchSoundFont(soundfontUrl);
+    font.catch(() => {}); // a failure is met below, once the worklet is in; not unhandled meanwhile
     for (const name of WORKLET_SCRIPTS) await context.audioWorklet.addModule(new URL(name, scriptBase).href);
     node = new AudioWorkletNode(context, "orvo-music", {
       numberOfInputs: 0,
@@ -83,6 +84,14 @@ export function createOrvoMusic({ soundfontUrl, scriptBase = import.meta.url, sa
     loadMidi(bytes) {
       this.stop();
       song = readStandardMidiFile(bytes);
+      return song !== null;
+    },
+
+    // The same for a tune already read by the game's own reader (src/platform/dmusic's
+    // MidiSong: events with timeUs, status, data1, data2 and sysEx, lengthUs, the sysEx bodies).
+    loadSong(read) {
+      this.stop();
+      song = read;
       return song !== null;
     },
 

@@ -1,6 +1,6 @@
-// The browser build's synthesiser for now: none. No file is a soundfont to it, so a
-// performance takes the path of a machine without one (the game plays on without music).
-// A synthesiser for the page goes behind the same class in a file of its own.
+// The browser build's synthesiser: none. The page's performance (performance_browser.cpp)
+// plays through the page's own synthesiser instead and makes none of these; to anything else
+// no file is a soundfont, as on a machine without one.
 #include "platform/dmusic/synthesizer.h"
 
 namespace platform::dmusic {

@@ -12,8 +12,9 @@ const [staged, tunePath, nativePath, secondsText] = process.argv.slice(2);
 const MIN_DB = 90; // as under node: FluidSynth 2.3 agrees with Debian's to within rounding
 const CHROMIUM = "/usr/bin/chromium";
 if (!existsSync(CHROMIUM)) {
-  console.log("browser-check: skipped, needs Debian's chromium");
-  process.exit(77);
+  const required = process.env.ORVO_WEB_CHECKS_REQUIRED === "1";
+  console.log(`browser-check: ${required ? "failed" : "skipped"}, needs Debian's chromium`);
+  process.exit(required ? 1 : 77);
 }
 const here = new URL(".", import.meta.url).pathname;
 const synthesizer = join(here, "..", "node_modules", "js-synthesizer");
