@@ -26,15 +26,6 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVO_WERROR=ON >/dev/n
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== The page's music in headless Chromium"
-# Run for real here: without Debian's chromium or web/music's npm packages these checks fail
-# instead of skipping. Then the game's own page: silent until a click, then the title tune.
-./scripts/web/install-tools.sh --checks
-(cd web/music && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-ORVO_WEB_CHECKS_REQUIRED=1 ctest --test-dir build -R '^WebMusic\.' --no-tests=error --output-on-failure
-./web.sh --no-serve
-ORVO_WEB_CHECKS_REQUIRED=1 web/music/check-game-page.sh build-web
-
 echo "== Static checks (clang-tidy)"
 ./scripts/tidy-check.sh build "$jobs"
 
@@ -58,10 +49,18 @@ echo "== On-screen checks under Xvfb"
 # The browser build's page in Debian's headless Chromium: every golden recording must draw its
 # golden frames and end on its end line there, and recordings go from the page to the native
 # build and back (scripts/web/browser-check.sh --golden; about 15 s once the page is built).
-echo "== The page in a browser (Chromium, headless)"
-./scripts/web/install-tools.sh
-./scripts/web/build-deps.sh
-(. scripts/web/env.sh && ./scripts/web/build-game.sh)
+echo "== The browser build, and the page in headless Chromium"
+# Run for real here: without Debian's chromium or the npm packages these checks fail instead
+# of skipping. ./web.sh --no-serve installs what is missing, builds the libraries from Debian's
+# sources once, and the game and its page into build-web/.
+./scripts/web/install-tools.sh --checks
+./web.sh --no-serve
+# The browser's synthesiser against the game's own; the game's page silent until a click or a
+# key, then playing the title tune.
+ORVO_WEB_CHECKS_REQUIRED=1 ctest --test-dir build -R '^WebMusic\.' --no-tests=error --output-on-failure
+ORVO_WEB_CHECKS_REQUIRED=1 web/music/check-game-page.sh build-web
+# Every golden recording in the page against its golden frames and end line, and recordings
+# made in the page and natively replayed in the other.
 ./scripts/web/browser-check.sh --golden build
 
 if [ "${CI:-}" = "true" ] && [ -n "$(git status --porcelain 2>/dev/null)" ]; then
