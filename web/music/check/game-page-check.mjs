@@ -77,8 +77,10 @@ async function playAfter(gesture) {
       }
     };
     const status = "Module.music.player.status()";
+    // The turns of the game's loop the page has counted (at the display's blank, and at once).
+    const turns = "((globalThis.Module?.loopTurns?.[0] ?? 0) + (globalThis.Module?.loopTurns?.[1] ?? 0))";
     await page.goto(address, { waitUntil: "load" });
-    await until("globalThis.Browser?.mainLoop?.currentFrameNumber > 0", 60000);
+    await until(`${turns} > 0`, 60000);
     // The game made its player and asked for its tune; no gesture has come.
     await until("!!globalThis.Module?.music?.player", 10000);
     if (!(await ask("Module.music.player.ready"))) fail("the page's synthesiser or soundfont did not load");
@@ -87,7 +89,7 @@ async function playAfter(gesture) {
     if (before.audio === "running") fail("the sound started before any click or key");
     if (before.frame !== 0 || before.peak !== 0) fail(`the tune moved before the gesture (${JSON.stringify(before)})`);
     if (!before.playing) fail("the game did not ask for its tune");
-    const framesBefore = await ask("Browser.mainLoop.currentFrameNumber");
+    const framesBefore = await ask(turns);
 
     await gesture.give(page);
     await until(`${status}.audio === "running"`, 5000);
@@ -95,7 +97,7 @@ async function playAfter(gesture) {
     const after = await ask(status);
     if (!(after.peak > 0.01)) fail(`the tune is silent after the ${gesture.name} (peak ${after.peak})`);
     // The game kept drawing while its music loaded and started.
-    const framesAfter = await ask("Browser.mainLoop.currentFrameNumber");
+    const framesAfter = await ask(turns);
     if (!(framesAfter > framesBefore)) fail("the game stopped drawing");
     if (said.some((line) => /without music/.test(line))) fail("the game went without music");
     // Esc ends the session: the game stops and unloads its tune and closes its music, and the
