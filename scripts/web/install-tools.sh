@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the browser build needs, if missing, and makes Debian's source
-# packages reachable: the browser's SDL2, SDL2_ttf and freetype are built from them.
+# Installs the Debian packages the browser build needs, if missing (googletest: the source its
+# tests' wasm build compiles), and makes Debian's source packages reachable: the browser's
+# SDL2, SDL2_ttf and freetype are built from them.
 set -euo pipefail
 
-packages=(emscripten cmake ninja-build dpkg-dev fonts-dejavu-core)
+packages=(emscripten cmake ninja-build dpkg-dev fonts-dejavu-core googletest)
 
 if [ "$(id -u)" -eq 0 ]; then
   sudo_cmd=()
