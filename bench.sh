@@ -77,3 +77,36 @@ print(f"start-up: first frame {statistics.median(starts):.0f} ms after the proce
 print(f"memory: peak resident {statistics.median(peaks):.1f} MB at the 300th frame "
       f"(median of {len(peaks)}; target below 64 MB)")
 PY
+
+# The browser build's page in Debian's headless Chromium (built by ./web.sh --no-serve; left
+# out when it is not there): the frames a second of the whole frame paced on the browser's
+# animation frames (target 60) and unpaced, drawn into the canvas, beside the native
+# program's headless frames on the same scene (600 frames, --no-vsync; target within 2x), the first frame after the page starts loading,
+# and the download, gzipped.
+if [ -f build-web/OrvoNew.wasm ] && [ -f build-web/index.html ]; then
+  page=$(./scripts/web/browser-check.sh build-web/bench-shot.png 5 2>&1) || { echo "$page" >&2; exit 1; }
+  native=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./build-bench/OrvoNew --headless --frames 600 --no-vsync --stats 2>/dev/null |
+    sed -nE 's/.* ([0-9.]+) frames\/s .*/\1/p')
+  PAGE="$page" python3 - "$native" build-web <<'PY'
+import gzip, os, re, sys
+page = os.environ["PAGE"]
+native = float(sys.argv[1])
+def figure(pattern):
+    m = re.search(pattern, page)
+    if not m:
+        sys.exit("no figure from the browser check: " + pattern + "\n" + page)
+    return float(m.group(1))
+paced = figure(r"paced: ([0-9.]+) frames/s")
+unpaced = figure(r"unpaced: ([0-9.]+) frames/s")
+first = figure(r"first frame: ([0-9.]+) ms")
+folder = sys.argv[2]
+files = ["index.html", "page.js", "page.css", "OrvoNew.js", "OrvoNew.wasm", "OrvoNew.data"]
+size = sum(len(gzip.compress(open(os.path.join(folder, f), "rb").read(), 9)) for f in files
+           if os.path.exists(os.path.join(folder, f)))
+print(f"browser: paced {paced:.1f} frames/s (target 60); unpaced {unpaced:.0f} frames/s vs native "
+      f"{native:.0f} frames/s = {unpaced / native:.2f}x (target above 0.5); first frame {first:.0f} ms "
+      f"after the page starts loading; download {size / 1e6:.2f} MB gzipped")
+PY
+else
+  echo "browser: no page in build-web/ (./web.sh --no-serve builds it)"
+fi

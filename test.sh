@@ -5,7 +5,8 @@
 # node, the same tests and the fuzzers' seed corpora under
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), and the on-screen checks under Xvfb
 # (the display in a window, the real game played end to end, and its window and pointer on
-# screens of every size).
+# screens of every size), and the browser build's page in headless Chromium against the native
+# golden frames.
 # ./test.sh --update-golden writes the golden replay frames anew instead (after an intended
 # change to what the game draws).
 set -euo pipefail
@@ -51,6 +52,15 @@ echo "== On-screen checks under Xvfb"
 ./scripts/e2e-check.sh build build/e2e
 ./scripts/window-check.sh build build/window-check
 ./scripts/tiled-check.sh build
+
+# The browser build's page in Debian's headless Chromium: every golden recording must draw its
+# golden frames and end on its end line there, and recordings go from the page to the native
+# build and back (scripts/web/browser-check.sh --golden; about 15 s once the page is built).
+echo "== The page in a browser (Chromium, headless)"
+./scripts/web/install-tools.sh
+./scripts/web/build-deps.sh
+(. scripts/web/env.sh && ./scripts/web/build-game.sh)
+./scripts/web/browser-check.sh --golden build
 
 if [ "${CI:-}" = "true" ] && [ -n "$(git status --porcelain 2>/dev/null)" ]; then
   echo "The build changed tracked files:"; git status --porcelain; exit 1

@@ -71,14 +71,20 @@ function(orvo_web_program target)
     -sENVIRONMENT=web,node
     # The page starts the program itself, with the arguments it chooses.
     -sINVOKE_RUN=0
-    "SHELL:-sEXPORTED_RUNTIME_METHODS=callMain,FS"
+    "SHELL:-sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS,allocateUTF8,setValue"
+    "SHELL:-sEXPORTED_FUNCTIONS=_main,_malloc,_free"
     -lidbfs.js)
   if(ORVO_WEB_ASYNCIFY)
     target_link_options(${target} PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536)
+  else()
+    # Only the frames from the entry down to the loop's wait are kept between two turns of
+    # the loop (TApplication::Run): the frame itself runs as plain code.
+    target_link_options(${target} PRIVATE -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=16384
+      "SHELL:-sASYNCIFY_ONLY=['main','__main_argc_argv','__original_main','RunGame(TProgramOptions const&)','RunProgram()','TApplication::Run()']")
   endif()
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${data_files} ${ORVO_WEB_FONT_FILE})
   set(page "")
-  foreach(file index.html page.js)
+  foreach(file index.html page.js page.css)
     add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${file}
       COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/${file} ${CMAKE_BINARY_DIR}/${file}
       DEPENDS ${CMAKE_SOURCE_DIR}/web/${file}

@@ -1,8 +1,12 @@
 // One run of the game for the options given.
 #include "app/ProgramRun.h"
 
+#include "app/FrameStats.h"
 #include "app/MainUnit.h"
 #include "app/PlaySession.h"
+
+#include "actors/Random.h"
+#include "display/GxDirectDraw.h"
 
 #include "platform/cpu_features.h"
 #include "platform/diagnostics.h"
@@ -68,6 +72,12 @@ TRunOutcome RunGame(const TProgramOptions& options)
     // comings and goings during the replay must not change what it draws.
     platform::FollowSystemFocus(mode != TSessionMode::Replay);
 
+    // A run after another in the same process (the page's next session) starts as the first
+    // did: the same random sequence, the frame-rate readout and the statistics counting
+    // afresh. A recording made in either replays in the other.
+    RestartRandom();
+    FrameRateCounters = {};
+    FrameStats = {};
     SetDefaultDisplaySettings();
     DisplaySettings.FullScreen = !options.Window;
     ChosenWindowScale = options.WindowScale;

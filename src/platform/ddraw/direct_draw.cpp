@@ -10,6 +10,7 @@
 #include "platform/ddraw/vertical_blank.h"
 #include "platform/surface_limits.h"
 #include "platform/win/native_window.h"
+#include "platform/win/system.h"
 
 #include <map>
 #include <typeinfo>
@@ -285,6 +286,7 @@ HRESULT DirectDraw::WaitForVerticalBlank(DWORD, HANDLE)
 {
     // Where a renderer presents, its vsync is the blank and the present itself waits for
     // it; elsewhere the display's refresh beat on the monotonic clock stands in.
+    NoteWaitForBlank();
     if (!state_->SyncPresentsToBlank(state_->window))
         SleepUntilNextBlank(RefreshPeriod(state_->window));
     return DD_OK;

@@ -46,6 +46,11 @@ void TApplication::Initialize()
     environment.RequestedDriver = EnvironmentText("SDL_VIDEODRIVER");
     environment.XDisplay = EnvironmentText("DISPLAY");
     environment.WaylandDisplay = EnvironmentText("WAYLAND_DISPLAY");
+#if defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_ASYNCIFY)
+    // SDL would sleep through asyncify in SDL_Delay and SDL_WaitEvent, from frames that
+    // asyncify leaves as plain code: only the loop's own wait (Run) may hand the page back.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
+#endif
     const bool started = platform::EnsureVideo();
     const std::string error = started ? std::string() : SDL_GetError();
     if (started) {
@@ -238,29 +243,31 @@ void TApplication::ProcessMessages()
 
 namespace {
 
-// One turn of the loop below, as the browser calls it once per animation frame: the events
-// that came in, then one idle turn (a drawn frame). A hidden page gets no animation frames,
-// so nothing here has to sleep for it.
-void BrowserFrame(void* data)
-{
-    auto* application = static_cast<TApplication*>(data);
-    TForm* main = application->MainForm();
-    application->ProcessMessages();
-    if (!main || application->Terminated()) {
-        emscripten_cancel_main_loop();
-        application->DestroyForms();
-        return;
-    }
-    if (!platform::IsWindowShowing(main->Handle()) || !application->OnIdle)
-        return;
-    bool done = true;
-    auto idle = application->OnIdle;
-    try {
-        idle(application, done);
-    } catch (...) {
-        application->HandleException(application);
-    }
-}
+// The page's one thread is the browser's: between two turns of the loop the page goes back to
+// it, through asyncify, which keeps the few frames from the program's entry down to here. A
+// turn whose frame waited for the blank resumes at the next animation frame (the display's
+// blank, none while the page is hidden); one that did not, as soon as the browser's waiting
+// tasks have run, by a message to ourselves (a zero-delay timer is stretched to 4 ms once
+// timers nest). The page counts the turns (Module.loopTurns: at the blank, at once) for its
+// frame rate, and keeps when the first came (Module.firstTurnAt, on the page's clock). The
+// body is JavaScript, which clang-format would take for C++.
+// clang-format off
+EM_ASYNC_JS(void, WaitForBrowserTurn, (int atBlank), {
+    if (Module.firstTurnAt === undefined)
+        Module.firstTurnAt = performance.now();
+    Module.loopTurns = Module.loopTurns || [0, 0];
+    ++Module.loopTurns[atBlank ? 0 : 1];
+    await new Promise((resolve) => {
+        if (atBlank) {
+            requestAnimationFrame(() => resolve());
+        } else {
+            const channel = new MessageChannel();
+            channel.port1.onmessage = () => resolve();
+            channel.port2.postMessage(0);
+        }
+    });
+});
+// clang-format on
 
 } // namespace
 
@@ -274,10 +281,24 @@ void TApplication::Run()
             HandleException(this);
         }
     }
-    // The page's one thread is the browser's: the loop becomes a step it calls at each
-    // animation frame. This call does not come back (its caller's frame stays as it is, for
-    // the step to use); the forms go when the main form closes.
-    emscripten_set_main_loop_arg(&BrowserFrame, this, 0, true);
+    platform::TakeWaitForBlank();
+    while (main && !terminated_) {
+        ProcessMessages();
+        bool atBlank = true;
+        if (!terminated_ && platform::IsWindowShowing(main->Handle()) && OnIdle) {
+            bool done = true;
+            auto idle = OnIdle;
+            try {
+                idle(this, done);
+            } catch (...) {
+                HandleException(this);
+            }
+            atBlank = platform::TakeWaitForBlank() || done;
+        }
+        if (!terminated_)
+            WaitForBrowserTurn(atBlank ? 1 : 0);
+    }
+    DestroyForms();
 }
 
 #else

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <time.h>
@@ -90,6 +91,11 @@ int platform::MessageBoxOnScreen(HWND owner, const char* text, const char* capti
 
 BOOL MessageBeep(UINT)
 {
+#if defined(__EMSCRIPTEN__)
+    // The page's audio is fed from its one thread, so a wait for the tone would never see it
+    // played; the page says what went wrong in words instead.
+    return FALSE;
+#endif
     if (!platform::EnsureAudio())
         return FALSE;
     SDL_AudioSpec want{};
@@ -195,6 +201,26 @@ void platform::SleepUntil(std::int64_t nanoseconds)
     // An absolute deadline: a signal that wakes us early just sleeps again to the same time.
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
     }
+}
+
+namespace {
+
+bool& WaitedForBlank()
+{
+    static bool waited = false;
+    return waited;
+}
+
+} // namespace
+
+void platform::NoteWaitForBlank()
+{
+    WaitedForBlank() = true;
+}
+
+bool platform::TakeWaitForBlank()
+{
+    return std::exchange(WaitedForBlank(), false);
 }
 
 namespace platform::testing {

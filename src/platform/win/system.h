@@ -50,6 +50,12 @@ void SetClock(std::function<DWORD()> clock);
 std::int64_t MonotonicNanoseconds();
 void SleepUntil(std::int64_t nanoseconds);
 
+// A frame waited for the display's blank (WaitForVerticalBlank). Where the loop cannot sleep
+// itself (the browser's), it resumes at the next blank after such a frame and at once after
+// one that did not; Take answers whether one did since the last Take and forgets it.
+void NoteWaitForBlank();
+bool TakeWaitForBlank();
+
 } // namespace platform
 
 namespace platform::testing {
