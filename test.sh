@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the sources' format, builds, and runs every test: the unit
 # and integration tests (Release, g++; src/ and tools/ with warnings as errors), clang-tidy's
-# checks over src/ and tools/ (.clang-tidy), the same tests and the fuzzers' seed corpora under
+# checks over src/ and tools/ (.clang-tidy), the tests that draw built for wasm and run under
+# node, the same tests and the fuzzers' seed corpora under
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), and the on-screen checks under Xvfb
 # (the display in a window, the real game played end to end, and its window and pointer on
 # screens of every size), and the browser build's page in headless Chromium against the native
@@ -25,6 +26,12 @@ echo "== Release build and tests"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+echo "== The tests that draw, in wasm under node"
+# Over the assets of build/ above; the browser's libraries are built once into their cache.
+./scripts/web/install-tools.sh
+ORVO_WEB_JOBS=$jobs ./scripts/web/build-deps.sh
+ORVO_WEB_JOBS=$jobs ./scripts/web/test-wasm.sh
 
 echo "== Static checks (clang-tidy)"
 ./scripts/tidy-check.sh build "$jobs"

@@ -4,11 +4,15 @@
 include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
 
 # Fixed for the page: no benchmarks, fuzzers or asset tools of its own (the native build
-# runs those). The tests' wasm build (GoogleTest from Debian's source under node) is not
-# wired into this tree yet.
+# runs those). The tests that draw are a build of their own (scripts/web/test-wasm.sh makes
+# it in build-web-tests/): GoogleTest from Debian's source, the binaries run under node.
 set(ORVO_BENCH OFF CACHE BOOL "" FORCE)
 set(ORVO_FUZZ OFF CACHE BOOL "" FORCE)
-set(ORVO_TESTS OFF CACHE BOOL "" FORCE)
+option(ORVO_WEB_TESTS "Build the tests for wasm, to run under node, instead of the page" OFF)
+set(ORVO_TESTS ${ORVO_WEB_TESTS} CACHE BOOL "" FORCE)
+if(ORVO_WEB_TESTS)
+  set(ORVO_APP OFF CACHE BOOL "" FORCE)
+endif()
 
 # The main loop: a step the browser calls each animation frame (the default), or the
 # native loop kept whole through asyncify, which rewrites every function that may sleep.
@@ -18,17 +22,32 @@ option(ORVO_WEB_ASYNCIFY "Keep the native main loop, sleeping through emscripten
 # the only exceptions the frozen system libraries hold are JavaScript's.
 add_compile_options(-msimd128 -msse2 -mssse3 -fexceptions)
 add_link_options(-fexceptions)
+# A resource or type name below 64 K is an integer identifier, not text (MAKEINTRESOURCE), as
+# no Windows or Linux process maps its first 64 K. WebAssembly's memory starts at address 0 and
+# emscripten puts the program's constant data at 1024, so a name in quotes would read as a
+# number there: the data starts above 64 K instead.
+add_link_options(-sGLOBAL_BASE=65536)
 if(ORVO_WEB_ASYNCIFY)
   add_compile_definitions(ORVO_WEB_ASYNCIFY)
 endif()
+# The tests run under node, where nothing else waits for the one thread: the loop runs whole
+# and a sleep sleeps, as natively, so that a run in a test comes back with its end.
+if(ORVO_WEB_TESTS)
+  add_compile_definitions(ORVO_WEB_NODE)
+endif()
 
 # Where the page's file system holds the bundled font, and the font itself: the file
-# fontconfig picks for the game's sans-serif natively (fonts-dejavu-core).
-set(ORVO_WEB_FONT_PATH /fonts/DejaVuSans.ttf)
+# fontconfig picks for the game's sans-serif natively (fonts-dejavu-core). The tests see the
+# machine's own files under node, so there the font is where it lies.
 set(ORVO_WEB_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
     "The TrueType font the page draws its text in")
 if(NOT EXISTS "${ORVO_WEB_FONT_FILE}")
   message(FATAL_ERROR "${ORVO_WEB_FONT_FILE} is missing: the fonts-dejavu-core package installs it")
+endif()
+if(ORVO_WEB_TESTS)
+  set(ORVO_WEB_FONT_PATH "${ORVO_WEB_FONT_FILE}")
+else()
+  set(ORVO_WEB_FONT_PATH /fonts/DejaVuSans.ttf)
 endif()
 
 # The page ships the font cut down to the characters its text can hold: the game's text is

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the browser build needs, if missing, and makes Debian's source
 # packages reachable: the browser's SDL2, SDL2_ttf and freetype are built from them. fonttools
-# cuts the page's font down.
+# cuts the page's font down; googletest is the source the tests' wasm build compiles.
 #   scripts/web/install-tools.sh [--checks]
 set -euo pipefail
 
-packages=(emscripten cmake ninja-build dpkg-dev fonts-dejavu-core fonttools)
+packages=(emscripten cmake ninja-build dpkg-dev fonts-dejavu-core fonttools googletest)
 # --checks: also the browser the page's checks drive (puppeteer-core downloads none).
 [ "${1:-}" = --checks ] && packages+=(chromium)
 

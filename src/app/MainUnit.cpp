@@ -268,10 +268,17 @@ void TBasic::RunWorldFrame(bool show)
         ReadCursor();
         HoldFrameKeys();
     }
-    if (MainSystem)
-        MainSystem->RunFrame(show);
-    if (PlaySession)
-        PlaySession->FrameDone(*this);
+    try {
+        if (MainSystem)
+            MainSystem->RunFrame(show);
+        if (PlaySession)
+            PlaySession->FrameDone(*this);
+    } catch (...) {
+        // A frame that fails ends the run, but not the process in a page or a test: the
+        // keys held for it must not stay held for whatever runs next.
+        platform::ReleaseHeldKeys();
+        throw;
+    }
     platform::ReleaseHeldKeys();
     ++FrameStats.WorldFrames;
     if (show)

@@ -2,6 +2,7 @@
 #include "files/whole_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,11 @@ class TemporaryFile {
     {
         for (unsigned attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
             path_ = TemporaryPathFor(target, attempt);
+            // Refused here, as Linux refuses it, rather than by each file system in its own way:
+            // emscripten's node file system cuts a longer name to this length and then opens
+            // whatever file the cut name is.
+            if (path_.filename().native().size() > NAME_MAX)
+                CannotWrite(target, ENAMETOOLONG);
             // O_EXCL refuses any file or link that has the name, so nothing of anyone else's
             // is truncated or written through.
             descriptor_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
+#include <system_error>
 
 namespace {
 
@@ -435,11 +437,13 @@ TEST(RecordingWrite, AFailedWriteLeavesTheEarlierRecordingAsItWas)
         out << "earlier";
     }
     TPlaySession blocked(TSessionMode::Record, longest.string(), {});
+    // The C library's words for it ("File name too long" in glibc, "Filename too long" in musl).
+    const std::string tooLong = std::generic_category().message(ENAMETOOLONG);
     EXPECT_FALSE(blocked.CanWrite(problem));
-    EXPECT_NE(problem.find("File name too long"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(tooLong), std::string::npos) << problem;
     blocked.FrameInputRead({});
     EXPECT_FALSE(blocked.Finish(problem));
-    EXPECT_NE(problem.find("File name too long"), std::string::npos) << problem;
+    EXPECT_NE(problem.find(tooLong), std::string::npos) << problem;
     for (const std::filesystem::path& earlier : {file, longest}) {
         std::ifstream in(earlier);
         std::string text;

@@ -10,6 +10,19 @@
 
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The program's own name as its loader gives it: under node the script's path (the tests run
+// so, with the machine's files), in a page "./this.program", whose folder is the working one.
+// /proc/self/exe would name node itself.
+// clang-format off
+EM_JS(int, OrvoProgramName, (char* buffer, int size), {
+    return stringToUTF8(thisProgram, buffer, size);
+});
+// clang-format on
+#endif
+
 namespace platform {
 namespace {
 
@@ -101,7 +114,11 @@ std::string ProgramFolder()
 std::string ExecutableName()
 {
     char path[PATH_MAX];
+#if defined(__EMSCRIPTEN__)
+    const int n = OrvoProgramName(path, int(sizeof(path)));
+#else
     const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+#endif
     if (n <= 0)
         return {};
     return std::string(path, std::size_t(n));

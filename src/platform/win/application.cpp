@@ -13,7 +13,7 @@
 
 #include <SDL.h>
 
-#if defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_ASYNCIFY)
+#if defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_ASYNCIFY) && !defined(ORVO_WEB_NODE)
 #include <emscripten.h>
 #endif
 
@@ -239,7 +239,7 @@ void TApplication::ProcessMessages()
     }
 }
 
-#if defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_ASYNCIFY)
+#if defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_ASYNCIFY) && !defined(ORVO_WEB_NODE)
 
 namespace {
 

@@ -191,7 +191,7 @@ void platform::SleepUntil(std::int64_t nanoseconds)
     if (left > 0)
         emscripten_sleep(unsigned((left + 999'999) / 1'000'000));
     return;
-#elif defined(__EMSCRIPTEN__)
+#elif defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_NODE)
     // The page's one thread is the browser's: a wait here would only spin it. The browser
     // calls each frame at its own display's blank, which is the wait the caller wanted.
     (void)nanoseconds;

@@ -3,6 +3,7 @@
 #include "platform/d3d/d3d_test_support.h"
 #include "platform/d3d/reference_rasteriser.h"
 
+#include <bit>
 #include <functional>
 
 namespace d3d_test {

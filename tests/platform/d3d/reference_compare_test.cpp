@@ -4,6 +4,7 @@
 #include "platform/d3d/reference_rasteriser.h"
 #include "support/instruction_sets.h"
 
+#include <bit>
 #include <random>
 
 namespace d3d_test {

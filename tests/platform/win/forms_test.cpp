@@ -13,7 +13,12 @@ namespace {
 class FormTest : public ::testing::Test {
   protected:
     void SetUp() override { Application.Initialize(); }
-    void TearDown() override { Application.DestroyForms(); }
+    void TearDown() override
+    {
+        Application.DestroyForms();
+        // A focus lost here let go of every key for the game: the next test starts afresh.
+        platform::testing::ForgetKeyEvents();
+    }
 };
 
 void PushKey(SDL_Keycode key, Uint16 modifiers, Uint32 windowId)
