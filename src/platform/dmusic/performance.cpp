@@ -4,7 +4,6 @@
 #include "platform/dmusic/performance.h"
 
 #include "platform/diagnostics.h"
-#include "platform/dmusic/query_interface.h"
 #include "platform/dmusic/soundfont_location.h"
 
 #include <chrono>
@@ -23,16 +22,6 @@ std::string Joined(const std::vector<std::string>& paths)
 }
 
 } // namespace
-
-HRESULT DirectMusicObject::QueryInterface(REFIID riid, void** object)
-{
-    return AnswerInterface<IDirectMusic>(this, IID_IDirectMusic, riid, object);
-}
-
-HRESULT Performance::QueryInterface(REFIID riid, void** object)
-{
-    return AnswerInterface<IDirectMusicPerformance>(this, IID_IDirectMusicPerformance, riid, object);
-}
 
 HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound, HWND)
 {
@@ -152,7 +141,7 @@ void Performance::PublishLocked(std::unique_ptr<Sound> sound)
 HRESULT Performance::AddPort(IDirectMusicPort* port)
 {
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
+    if (!InitialisedLocked())
         return DMUS_E_NOT_INIT;
     if (port)
         return E_INVALIDARG; // only the default port exists
@@ -169,19 +158,9 @@ HRESULT Performance::PlaySegment(IDirectMusicSegment* segment, DWORD flags, REFE
     if (segmentState)
         *segmentState = nullptr;
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
-        return DMUS_E_NOT_INIT;
-    if (!portAdded_)
-        return DMUS_E_NO_PORT;
-    if (!segment)
-        return E_POINTER;
-    if (flags != 0 || startTime != 0)
-        return E_INVALIDARG; // only "primary segment, now"
-    auto* ours = dynamic_cast<Segment*>(segment);
-    if (!ours)
-        return E_INVALIDARG;
-    if (!downloaded_.contains(ours->Id()))
-        return DMUS_E_NOT_DOWNLOADED;
+    Segment* ours = nullptr;
+    if (HRESULT refused = PlayableLocked(segment, flags, startTime, ours); refused != S_OK)
+        return refused;
     if (state_ == StartState::Failed)
         return startFailure_;
     if (Sound* sound = ReadyLocked())
@@ -204,22 +183,10 @@ HRESULT Performance::Stop(IDirectMusicSegment* segment, IDirectMusicSegmentState
                           DWORD flags)
 {
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
-        return DMUS_E_NOT_INIT;
-    if (delay != 0 || flags != 0)
-        return E_INVALIDARG;
-    const MidiSong* song = nullptr; // none: all music
-    if (segment) {
-        auto* ours = dynamic_cast<Segment*>(segment);
-        if (!ours)
-            return E_INVALIDARG;
-        song = ours->Song().get();
-    } else if (segmentState) {
-        auto* state = dynamic_cast<SegmentState*>(segmentState);
-        if (!state)
-            return E_INVALIDARG;
-        song = state->Played()->Song().get();
-    }
+    const Segment* target = nullptr;
+    if (HRESULT refused = StoppableLocked(segment, segmentState, delay, flags, target); refused != S_OK)
+        return refused;
+    const MidiSong* song = target ? target->Song().get() : nullptr; // none: all music
     ForgetPendingLocked(song);
     if (Sound* sound = ReadyLocked()) {
         if (song)
@@ -251,7 +218,7 @@ HRESULT Performance::CloseDown()
 HRESULT Performance::Download(const Segment& segment)
 {
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
+    if (!InitialisedLocked())
         return DMUS_E_NOT_INIT;
     // The tune's presets are read now when the sound is ready, else by the start.
     downloaded_[segment.Id()] = segment.Song();
@@ -263,7 +230,7 @@ HRESULT Performance::Download(const Segment& segment)
 HRESULT Performance::Unload(const Segment& segment)
 {
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
+    if (!InitialisedLocked())
         return DMUS_E_NOT_INIT;
     // Without its instruments the tune cannot go on sounding.
     ForgetPendingLocked(segment.Song().get());
@@ -274,30 +241,12 @@ HRESULT Performance::Unload(const Segment& segment)
     return downloaded_.erase(segment.Id()) ? S_OK : S_FALSE;
 }
 
-Performance::StartState Performance::State() const
-{
-    std::lock_guard lock(mutex_);
-    return state_;
-}
-
 Performance::StartState Performance::WaitForStart(double seconds) const
 {
     std::unique_lock lock(mutex_);
     startDone_.wait_for(lock, std::chrono::duration<double>(seconds),
                         [this] { return state_ != StartState::Starting; });
     return state_;
-}
-
-bool Performance::Initialised() const
-{
-    StartState state = State();
-    return state != StartState::NotStarted && state != StartState::ClosedDown;
-}
-
-bool Performance::PortAdded() const
-{
-    std::lock_guard lock(mutex_);
-    return portAdded_;
 }
 
 bool Performance::Captured() const
@@ -334,24 +283,6 @@ PresetId Performance::ChannelPreset(int channel) const
     std::lock_guard lock(mutex_);
     Sound* sound = ReadyLocked();
     return sound ? sound->synthesizer->ChannelPreset(channel) : PresetId{-1, -1};
-}
-
-int Performance::Plays() const
-{
-    std::lock_guard lock(mutex_);
-    return plays_;
-}
-
-int Performance::Stops() const
-{
-    std::lock_guard lock(mutex_);
-    return stops_;
-}
-
-int Performance::DownloadedSegments() const
-{
-    std::lock_guard lock(mutex_);
-    return int(downloaded_.size());
 }
 
 } // namespace platform::dmusic

@@ -94,6 +94,13 @@ class Performance final : public RefCounted<IDirectMusicPerformance> {
     // Under mutex_: the sound once the start is done, else null.
     Sound* ReadyLocked() const { return state_ == StartState::Ready ? sound_.get() : nullptr; }
     void ForgetPendingLocked(const MidiSong* song);
+    // Under mutex_: what every call first asks, whichever sound plays (performance_calls.cpp).
+    bool InitialisedLocked() const;
+    // S_OK and the segment to play, or why it cannot be played.
+    HRESULT PlayableLocked(IDirectMusicSegment* segment, DWORD flags, REFERENCE_TIME startTime, Segment*& ours) const;
+    // S_OK and the segment to stop (null: all music), or why the call is refused.
+    HRESULT StoppableLocked(IDirectMusicSegment* segment, IDirectMusicSegmentState* segmentState, MUSIC_TIME delay,
+                            DWORD flags, const Segment*& target) const;
 
     mutable std::mutex mutex_; // between the caller's thread and the start
     mutable std::condition_variable startDone_;

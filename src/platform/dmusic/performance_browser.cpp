@@ -6,7 +6,6 @@
 #include "platform/dmusic/performance.h"
 
 #include "platform/diagnostics.h"
-#include "platform/dmusic/query_interface.h"
 
 #include <cstdint>
 #include <string>
@@ -59,16 +58,6 @@ void SendSong(const Segment& segment)
 
 } // namespace
 
-HRESULT DirectMusicObject::QueryInterface(REFIID riid, void** object)
-{
-    return AnswerInterface<IDirectMusic>(this, IID_IDirectMusic, riid, object);
-}
-
-HRESULT Performance::QueryInterface(REFIID riid, void** object)
-{
-    return AnswerInterface<IDirectMusicPerformance>(this, IID_IDirectMusicPerformance, riid, object);
-}
-
 HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound, HWND)
 {
     if (State() != StartState::NotStarted)
@@ -104,7 +93,7 @@ HRESULT Performance::Init(IDirectMusic** directMusic, IDirectSound* directSound,
 HRESULT Performance::AddPort(IDirectMusicPort* port)
 {
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
+    if (!InitialisedLocked())
         return DMUS_E_NOT_INIT;
     if (port)
         return E_INVALIDARG; // only the default port exists
@@ -118,19 +107,9 @@ HRESULT Performance::PlaySegment(IDirectMusicSegment* segment, DWORD flags, REFE
     if (segmentState)
         *segmentState = nullptr;
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
-        return DMUS_E_NOT_INIT;
-    if (!portAdded_)
-        return DMUS_E_NO_PORT;
-    if (!segment)
-        return E_POINTER;
-    if (flags != 0 || startTime != 0)
-        return E_INVALIDARG; // only "primary segment, now"
-    auto* ours = dynamic_cast<Segment*>(segment);
-    if (!ours)
-        return E_INVALIDARG;
-    if (!downloaded_.contains(ours->Id()))
-        return DMUS_E_NOT_DOWNLOADED;
+    Segment* ours = nullptr;
+    if (HRESULT refused = PlayableLocked(segment, flags, startTime, ours); refused != S_OK)
+        return refused;
     // Heard from the page's first click or key on; until then it waits at its beginning.
     orvo_page_music_play(PageId(*ours));
     ++plays_;
@@ -143,23 +122,10 @@ HRESULT Performance::Stop(IDirectMusicSegment* segment, IDirectMusicSegmentState
                           DWORD flags)
 {
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
-        return DMUS_E_NOT_INIT;
-    if (delay != 0 || flags != 0)
-        return E_INVALIDARG;
-    double id = 0; // all music
-    if (segment) {
-        auto* ours = dynamic_cast<Segment*>(segment);
-        if (!ours)
-            return E_INVALIDARG;
-        id = PageId(*ours);
-    } else if (segmentState) {
-        auto* state = dynamic_cast<SegmentState*>(segmentState);
-        if (!state)
-            return E_INVALIDARG;
-        id = PageId(*state->Played());
-    }
-    orvo_page_music_stop(id);
+    const Segment* target = nullptr;
+    if (HRESULT refused = StoppableLocked(segment, segmentState, delay, flags, target); refused != S_OK)
+        return refused;
+    orvo_page_music_stop(target ? PageId(*target) : 0); // 0: all music
     ++stops_;
     return S_OK;
 }
@@ -179,7 +145,7 @@ HRESULT Performance::CloseDown()
 HRESULT Performance::Download(const Segment& segment)
 {
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
+    if (!InitialisedLocked())
         return DMUS_E_NOT_INIT;
     // The page's soundfont holds the tune's presets whole; only the notes go across.
     if (!downloaded_.contains(segment.Id()))
@@ -191,7 +157,7 @@ HRESULT Performance::Download(const Segment& segment)
 HRESULT Performance::Unload(const Segment& segment)
 {
     std::lock_guard lock(mutex_);
-    if (state_ == StartState::NotStarted || state_ == StartState::ClosedDown)
+    if (!InitialisedLocked())
         return DMUS_E_NOT_INIT;
     // Without its instruments the tune cannot go on sounding.
     if (!downloaded_.erase(segment.Id()))
@@ -200,28 +166,10 @@ HRESULT Performance::Unload(const Segment& segment)
     return S_OK;
 }
 
-Performance::StartState Performance::State() const
-{
-    std::lock_guard lock(mutex_);
-    return state_;
-}
-
 // The page's one thread cannot wait for its audio: how the start stands is all there is.
 Performance::StartState Performance::WaitForStart(double) const
 {
     return State();
-}
-
-bool Performance::Initialised() const
-{
-    StartState state = State();
-    return state != StartState::NotStarted && state != StartState::ClosedDown;
-}
-
-bool Performance::PortAdded() const
-{
-    std::lock_guard lock(mutex_);
-    return portAdded_;
 }
 
 // The page always plays through its audio context; nothing is captured.
@@ -257,24 +205,6 @@ std::set<PresetId> Performance::ResidentPresets() const
 PresetId Performance::ChannelPreset(int) const
 {
     return {-1, -1};
-}
-
-int Performance::Plays() const
-{
-    std::lock_guard lock(mutex_);
-    return plays_;
-}
-
-int Performance::Stops() const
-{
-    std::lock_guard lock(mutex_);
-    return stops_;
-}
-
-int Performance::DownloadedSegments() const
-{
-    std::lock_guard lock(mutex_);
-    return int(downloaded_.size());
 }
 
 } // namespace platform::dmusic
