@@ -239,6 +239,21 @@ void TApplication::ProcessMessages()
     }
 }
 
+namespace {
+
+// Runs one piece of the application's own work; what it throws goes to the application's
+// handler, as an exception out of an event handler does, and the loop goes on.
+template <typename Work> void Guarded(TApplication* application, Work&& work)
+{
+    try {
+        work();
+    } catch (...) {
+        application->HandleException(application);
+    }
+}
+
+} // namespace
+
 #if defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_ASYNCIFY) && !defined(ORVO_WEB_NODE)
 
 namespace {
@@ -274,13 +289,8 @@ EM_ASYNC_JS(void, WaitForBrowserTurn, (int atBlank), {
 void TApplication::Run()
 {
     TForm* main = MainForm();
-    if (main && !terminated_) {
-        try {
-            main->Show();
-        } catch (...) {
-            HandleException(this);
-        }
-    }
+    if (main && !terminated_)
+        Guarded(this, [main] { main->Show(); });
     platform::TakeWaitForBlank();
     while (main && !terminated_) {
         ProcessMessages();
@@ -288,11 +298,7 @@ void TApplication::Run()
         if (!terminated_ && platform::IsWindowShowing(main->Handle()) && OnIdle) {
             bool done = true;
             auto idle = OnIdle;
-            try {
-                idle(this, done);
-            } catch (...) {
-                HandleException(this);
-            }
+            Guarded(this, [&] { idle(this, done); });
             atBlank = platform::TakeWaitForBlank() || done;
         }
         if (!terminated_)
@@ -306,13 +312,8 @@ void TApplication::Run()
 void TApplication::Run()
 {
     TForm* main = MainForm();
-    if (main && !terminated_) {
-        try {
-            main->Show();
-        } catch (...) {
-            HandleException(this);
-        }
-    }
+    if (main && !terminated_)
+        Guarded(this, [main] { main->Show(); });
     while (main && !terminated_) {
         if (DispatchOneEvent(false))
             continue;
@@ -325,11 +326,7 @@ void TApplication::Run()
         bool done = true;
         if (OnIdle) {
             auto idle = OnIdle;
-            try {
-                idle(this, done);
-            } catch (...) {
-                HandleException(this);
-            }
+            Guarded(this, [&] { idle(this, done); });
         }
         if (done && !terminated_)
             DispatchOneEvent(true);
