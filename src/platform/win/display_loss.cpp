@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
@@ -37,6 +38,9 @@ void EndProgramOnLostDisplay()
         return;
     if (auto set = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler")))
         set(&OnLostDisplay);
+    // A write to a display that has gone must fail and reach the handler above; by default
+    // the broken pipe's signal would end the program first, without a word (status 141).
+    std::signal(SIGPIPE, SIG_IGN);
     dlclose(xlib); // SDL's reference keeps it loaded
 }
 
