@@ -9,6 +9,12 @@
 
 #include <SDL.h>
 
+#if ORVO_PRESENT_AT_ANIMATION_FRAME
+#include <cstring>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 namespace platform::ddraw {
 namespace {
 
@@ -37,6 +43,17 @@ PixelView AsXrgb(const PixelView& picture, std::vector<std::uint32_t>& buffer)
             nullptr};
 }
 
+#if ORVO_PRESENT_AT_ANIMATION_FRAME
+// Whether this turn of the loop runs in the browser's animation frame (the loop resumed it at
+// the blank): what it draws on the canvas now is in this frame's composite, a frame sooner
+// than a held picture would be. The body is JavaScript.
+// clang-format off
+EM_JS(int, TurnInAnimationFrame, (), {
+    return Module.turnInAnimationFrame ? 1 : 0;
+});
+// clang-format on
+#endif
+
 } // namespace
 
 Presenter::~Presenter()
@@ -46,6 +63,9 @@ Presenter::~Presenter()
 
 void Presenter::Unbind()
 {
+#if ORVO_PRESENT_AT_ANIMATION_FRAME
+    DropHeldPicture();
+#endif
     // SDL frees a window's renderer with the window; only touch ours while it lives.
     SDL_Window* window = windowId_ ? SDL_GetWindowFromID(windowId_) : nullptr;
     if (window && renderer_ && SDL_GetRenderer(window) == renderer_) {
@@ -119,6 +139,15 @@ bool Presenter::Upload(const PixelView& picture)
 
 void Presenter::ShowWithRenderer(const PixelView& picture, bool letterbox)
 {
+#if ORVO_PRESENT_AT_ANIMATION_FRAME
+    HoldForAnimationFrame(picture, letterbox);
+#else
+    DrawWithRenderer(picture, letterbox);
+#endif
+}
+
+void Presenter::DrawWithRenderer(const PixelView& picture, bool letterbox)
+{
     if (!Upload(picture))
         return;
     if (letterbox) {
@@ -136,6 +165,57 @@ void Presenter::ShowWithRenderer(const PixelView& picture, bool letterbox)
     }
     SDL_RenderPresent(renderer_);
 }
+
+#if ORVO_PRESENT_AT_ANIMATION_FRAME
+
+void Presenter::HoldForAnimationFrame(const PixelView& picture, bool letterbox)
+{
+    if (TurnInAnimationFrame()) {
+        DropHeldPicture();
+        DrawWithRenderer(picture, letterbox);
+        return;
+    }
+    // Unpaced turns come many to a frame: an upload for each would be an upload the browser
+    // never shows (texSubImage2D was over half the page's time), so only the last is drawn.
+    // Going through RGB is the copy already.
+    if (SdlFormatOf(picture.layout) == SDL_PIXELFORMAT_UNKNOWN) {
+        heldView_ = AsXrgb(picture, converted_);
+    } else {
+        const std::size_t rowBytes = std::size_t(picture.width) * std::size_t(picture.layout.BytesPerPixel());
+        held_.resize(rowBytes * std::size_t(picture.height));
+        for (int y = 0; y < picture.height; ++y)
+            std::memcpy(held_.data() + rowBytes * std::size_t(y), picture.Row(y), rowBytes);
+        heldView_ = {held_.data(), picture.width, picture.height, std::ptrdiff_t(rowBytes), picture.layout, nullptr};
+    }
+    heldLetterbox_ = letterbox;
+    holding_ = true;
+    if (frameRequest_ == 0)
+        frameRequest_ = emscripten_request_animation_frame(&Presenter::ShowHeldPicture, this);
+}
+
+void Presenter::DropHeldPicture()
+{
+    holding_ = false;
+    if (frameRequest_ != 0)
+        emscripten_cancel_animation_frame(frameRequest_);
+    frameRequest_ = 0;
+}
+
+int Presenter::ShowHeldPicture(double, void* presenter)
+{
+    auto& self = *static_cast<Presenter*>(presenter);
+    self.frameRequest_ = 0;
+    if (!self.holding_)
+        return 0;
+    self.holding_ = false;
+    // Callbacks run between turns; a turn that closed the window freed its renderer with it.
+    SDL_Window* window = self.windowId_ ? SDL_GetWindowFromID(self.windowId_) : nullptr;
+    if (window && self.renderer_ && SDL_GetRenderer(window) == self.renderer_)
+        self.DrawWithRenderer(self.heldView_, self.heldLetterbox_);
+    return 0;
+}
+
+#endif
 
 void Presenter::ShowInWindowSurface(SDL_Window* window, const PixelView& picture, bool letterbox)
 {

@@ -10,6 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+// The page's own loop hands the browser back between turns, and the browser shows the canvas
+// only at its animation frames: there a present keeps its picture and draws it once, at the
+// next frame, unless the turn already runs in one.
+#if defined(__EMSCRIPTEN__) && !defined(ORVO_WEB_ASYNCIFY) && !defined(ORVO_WEB_NODE)
+#define ORVO_PRESENT_AT_ANIMATION_FRAME 1
+#endif
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Window;
@@ -37,6 +44,12 @@ class Presenter {
     bool PrepareTexture(std::uint32_t format, int width, int height);
     bool Upload(const PixelView& picture);
     void ShowWithRenderer(const PixelView& picture, bool letterbox);
+    void DrawWithRenderer(const PixelView& picture, bool letterbox);
+#if ORVO_PRESENT_AT_ANIMATION_FRAME
+    void HoldForAnimationFrame(const PixelView& picture, bool letterbox);
+    void DropHeldPicture();
+    static int ShowHeldPicture(double time, void* presenter);
+#endif
     void ShowInWindowSurface(SDL_Window* window, const PixelView& picture, bool letterbox);
 
     std::uint32_t windowId_ = 0;
@@ -51,6 +64,15 @@ class Presenter {
     WindowPicture windowPicture_;
     // Showing through the window surface until the renderer probe answers.
     bool awaitingProbe_ = false;
+#if ORVO_PRESENT_AT_ANIMATION_FRAME
+    // A copy of the last picture presented since the canvas was last drawn: the surface it
+    // came from may be drawn on, or freed, before the frame.
+    std::vector<std::uint8_t> held_;
+    PixelView heldView_{};
+    bool heldLetterbox_ = false;
+    bool holding_ = false;
+    long frameRequest_ = 0;
+#endif
 };
 
 } // namespace platform::ddraw

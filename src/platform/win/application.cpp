@@ -264,8 +264,9 @@ namespace {
 // blank, none while the page is hidden); one that did not, as soon as the browser's waiting
 // tasks have run, by a message to ourselves (a zero-delay timer is stretched to 4 ms once
 // timers nest). The page counts the turns (Module.loopTurns: at the blank, at once) for its
-// frame rate, and keeps when the first came (Module.firstTurnAt, on the page's clock). The
-// body is JavaScript, which clang-format would take for C++.
+// frame rate, and keeps when the first came (Module.firstTurnAt, on the page's clock); the
+// presenter reads which way this turn came (Module.turnInAnimationFrame). The body is
+// JavaScript, which clang-format would take for C++.
 // clang-format off
 EM_ASYNC_JS(void, WaitForBrowserTurn, (int atBlank), {
     if (Module.firstTurnAt === undefined)
@@ -274,10 +275,16 @@ EM_ASYNC_JS(void, WaitForBrowserTurn, (int atBlank), {
     ++Module.loopTurns[atBlank ? 0 : 1];
     await new Promise((resolve) => {
         if (atBlank) {
-            requestAnimationFrame(() => resolve());
+            requestAnimationFrame(() => {
+                Module.turnInAnimationFrame = true;
+                resolve();
+            });
         } else {
             const channel = new MessageChannel();
-            channel.port1.onmessage = () => resolve();
+            channel.port1.onmessage = () => {
+                Module.turnInAnimationFrame = false;
+                resolve();
+            };
             channel.port2.postMessage(0);
         }
     });
