@@ -3,6 +3,7 @@
 #include "map/OvMap.h"
 #include "platform/rtl/binary_file.h"
 #include "platform/win/sysutils.h"
+#include "require.h"
 #include "world/OvMain.h"
 
 #include "world_rig.h"
@@ -13,12 +14,6 @@
 #include <vector>
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 void Probe(TMap& map, std::int32_t column, std::int32_t row)
 {

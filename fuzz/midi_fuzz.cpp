@@ -5,6 +5,7 @@
 #include "platform/dmusic/dmusic.h"
 #include "platform/dmusic/dmusic_testing.h"
 #include "platform/dmusic/midi_file.h"
+#include "require.h"
 
 #include <cmath>
 #include <cstddef>
@@ -13,12 +14,6 @@
 #include <span>
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 void CheckSong(const platform::dmusic::MidiSong& song)
 {

@@ -1,19 +1,10 @@
 // libFuzzer target: outside bytes through the recording reader. Whatever it accepts must
 // write out and read back the same, and hold as many frames as its runs say.
 #include "app/ReplayFile.h"
+#include "require.h"
 
 #include <cstdint>
 #include <string>
-
-namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

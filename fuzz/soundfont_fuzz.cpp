@@ -2,6 +2,7 @@
 // the subset (every preset, one note each) and the writer, whose file it must take back; and
 // through the pack's unpacking.
 #include "midi_presets.h"
+#include "require.h"
 #include "sample_pack.h"
 #include "soundfont.h"
 #include "subset.h"
@@ -10,16 +11,6 @@
 #include <cstdint>
 #include <span>
 #include <vector>
-
-namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,6 +3,7 @@
 // refused must be refused with a ToolError, never a crash.
 #include "commands.h"
 #include "map_data.h"
+#include "require.h"
 #include "tiled_map.h"
 #include "tiled_tilesets.h"
 
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace {
-
-void Require(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
 
 // Our tilesets by file name, as map export writes them beside a map.
 std::string Tileset(const std::string& source)
